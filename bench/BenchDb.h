@@ -13,6 +13,7 @@
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -164,6 +165,105 @@ inline qint64 LimiteFisico(SqliteProvider& principal, SqliteProvider (&tpv)[3], 
     return reloj.nsecsElapsed();
 }
 
+// The same end state's limit on the main file alone: the set-based statement on it, in one
+// transaction, the price-history trigger firing: what the operator's wait is set beside, now that
+// the points of sale are written after the commits, off the operator's path. The points of sale
+// then run the same statement, outside the time, so that they hold what the main file holds.
+inline qint64 LimitePrincipal(SqliteProvider& principal, SqliteProvider (&tpv)[3], const QByteArray& sql)
+{
+    const qint64 t = LimiteFisico(principal, tpv, sql, false);
+    std::vector<std::thread> hilos;
+    for (SqliteProvider& p : tpv)
+        hilos.emplace_back([&sql, db = p.handle()] {
+            sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr);
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        });
+    for (std::thread& h : hilos) h.join();
+    return t;
+}
+
+// The middle value of a figure's rounds (the mean of the two middle ones for an even count).
+inline double Mediana(std::vector<double> v)
+{
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    const size_t m = v.size() / 2;
+    return v.size() % 2 ? v[m] : (v[m - 1] + v[m]) / 2;
+}
+
+// The rows of `tabla` (the columns named) that a point of sale holds otherwise than the main file,
+// summed over the points of sale: what the senders delivered, compared row for row once every
+// point of sale acknowledged it; -1 where the comparison could not run.
+inline qint64 FilasDistintas(SqliteProvider& principal, const QStringList& rutasTpv, const QByteArray& tabla,
+                             const QByteArray& columnas)
+{
+    sqlite3* db = principal.handle();
+    qint64 n = 0;
+    for (const QString& ruta : rutasTpv) {
+        const QByteArray adjunta = "ATTACH '" + ruta.toUtf8().replace('\'', "''") + "' AS tpv";
+        if (sqlite3_exec(db, adjunta.constData(), nullptr, nullptr, nullptr) != SQLITE_OK) return -1;
+        const QByteArray cuenta = "SELECT (SELECT COUNT(*) FROM (SELECT " + columnas + " FROM main." + tabla + " EXCEPT SELECT "
+            + columnas + " FROM tpv." + tabla + ")) + (SELECT COUNT(*) FROM (SELECT " + columnas + " FROM tpv." + tabla
+            + " EXCEPT SELECT " + columnas + " FROM main." + tabla + "))";
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, cuenta.constData(), -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            n += sqlite3_column_int64(st, 0);
+        else
+            n = -1;
+        sqlite3_finalize(st);
+        sqlite3_exec(db, "DETACH tpv", nullptr, nullptr, nullptr);
+        if (n < 0) return -1;
+    }
+    return n;
+}
+
+// A mass run's rounds, each measured beside the limits of its end state in the same round: the
+// operator's wait (the run's start to its last commit) beside the main file's own limit, every
+// point of sale's acknowledgement beside the four-file limit, the most memory the run held and
+// the longest any connection held the main file's write lock. Each ratio is taken round by round
+// (a machine changing speed between rounds skews none) and the figure gives their medians.
+struct Rondas {
+    std::vector<double> espera, acuse, limitePrincipal, limite, xEspera, xAcuse, crudo, xCrudo;
+    double pico = 0, picoAcuse = 0, retencion = 0;
+    qint64 distintas = 0;
+    void Ronda(qint64 tEspera, qint64 tAcuse, qint64 tLimitePrincipal, qint64 tLimite)
+    {
+        espera.push_back(double(tEspera) / 1e6);
+        acuse.push_back(double(tAcuse) / 1e6);
+        if (tLimite <= 0) return;
+        limitePrincipal.push_back(double(tLimitePrincipal) / 1e6);
+        limite.push_back(double(tLimite) / 1e6);
+        xEspera.push_back(double(tEspera) / double(std::max<qint64>(1, tLimitePrincipal)));
+        xAcuse.push_back(double(tAcuse) / double(std::max<qint64>(1, tLimite)));
+    }
+    void Crudo(qint64 tEspera, qint64 tCrudo)
+    {
+        crudo.push_back(double(tCrudo) / 1e6);
+        xCrudo.push_back(double(tEspera) / double(std::max<qint64>(1, tCrudo)));
+    }
+    void Informa(benchmark::State& state) const
+    {
+        state.counters["rondas"] = double(espera.size());
+        state.counters["espera_ms"] = Mediana(espera);
+        state.counters["acuse_ms"] = Mediana(acuse);
+        if (!limite.empty()) {
+            state.counters["limite_principal_ms"] = Mediana(limitePrincipal);
+            state.counters["x_espera"] = Mediana(xEspera);
+            state.counters["limite_ms"] = Mediana(limite);
+            state.counters["x_acuse"] = Mediana(xAcuse);
+        }
+        if (!crudo.empty()) {
+            state.counters["crudo_ms"] = Mediana(crudo);
+            state.counters["x_crudo"] = Mediana(xCrudo);
+        }
+        state.counters["pico_mb"] = pico;
+        state.counters["pico_acuse_mb"] = picoAcuse;
+        state.counters["retencion_ms"] = retencion;
+        state.counters["tpv_distintas"] = double(distintas);
+    }
+};
+
 // The statements the program sent to the main database and to each point of sale over a span:
 // started with the span, read at its end. Per unit of work (an article, an action) they are the
 // figure's "env_principal" and "env_tpv" (the mean over the points of sale).
@@ -172,17 +272,31 @@ struct Envios {
     QStringList tpv;
     quint64 aPrincipal = 0, aTpv = 0; // summed over the spans
     int spans = 0;
+    // The same as the engine ran them (ConteoSentencias::SetEnBiblioteca), and the longest the
+    // main file's write lock was held over the spans, in milliseconds.
+    quint64 bPrincipal = 0, bTpv = 0;
+    double retencionMs = 0;
     void Empieza() const { ConteoSentencias::Reinicia(); }
     void Termina()
     {
         aPrincipal += ConteoSentencias::De(principal);
-        for (const QString& t : tpv) aTpv += ConteoSentencias::De(t);
+        bPrincipal += ConteoSentencias::EnBiblioteca(principal);
+        for (const QString& t : tpv) {
+            aTpv += ConteoSentencias::De(t);
+            bTpv += ConteoSentencias::EnBiblioteca(t);
+        }
+        retencionMs = std::max(retencionMs, double(ConteoSentencias::RetencionMaxima(principal)) / 1e6);
         ++spans;
     }
     double PorPrincipal(double unidades) const { return spans ? double(aPrincipal) / spans / unidades : 0; }
     double PorTpv(double unidades) const
     {
         return spans && !tpv.isEmpty() ? double(aTpv) / spans / tpv.size() / unidades : 0;
+    }
+    double EnBibliotecaPrincipal(double unidades) const { return spans ? double(bPrincipal) / spans / unidades : 0; }
+    double EnBibliotecaTpv(double unidades) const
+    {
+        return spans && !tpv.isEmpty() ? double(bTpv) / spans / tpv.size() / unidades : 0;
     }
 };
 
@@ -340,6 +454,8 @@ template <class Aplicacion>
 int Corre(int argc, char** argv, std::unique_ptr<OperatorInterface> operador, const std::function<void()>& Suelta)
 {
     MemoriaProceso::Ajusta();
+    // The engine's own statements and the main file's holds are counted on every connection.
+    ConteoSentencias::SetEnBiblioteca(true);
     qputenv("QT_QPA_PLATFORM", "offscreen");
     Aplicacion app(argc, argv);
     SetOperator(std::move(operador));

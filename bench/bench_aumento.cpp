@@ -1,19 +1,21 @@
 // The mass price increase as an operator runs it in a shop: 10 % over one sale list with three
 // points of sale to reach, written in place and staged in the price draft (emptied before each
-// round, so that each stages every article anew), over 2,000 articles named one by one and over a
-// whole catalogue of 100,000. Beside each round, in the same run, the
-// least work that leaves the same rows behind, written straight on SQLite: the rows read once, the
-// new prices computed, each row written once by one prepared statement, 1,000 rows a transaction,
-// on the main database and on each point of sale ("crudo_ms"; "x_crudo" the program's time over
-// it, round by round). Each figure carries the statements sent per article to the main database
-// and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them), and the
-// longest a batch held the main database ("lote_ms"). Beside both, the physical limit of the same
-// end state ("limite_ms", "x_limite" the program over it): one set-based statement on each file,
-// one transaction each, the four files written at once (bench::LimiteFisico). "pico_mb" is the
-// most the run held in memory beyond what the process held before it; the in-place run is also
-// measured over 1,000,000 articles, to show time linear and memory flat. The operator's wait ends
-// at the last commit; "acuse_ms" runs on until every point of sale acknowledged what the run sent
-// ("x_limite_acuse" over the limit), and "pico_acuse_mb" is the memory held until then.
+// round, so that each stages every article anew), over 2,000 articles named one by one and over
+// whole catalogues of 100,000 and 1,000,000. Each round is set beside the limits of its end state,
+// measured in the same round (bench::Rondas): the operator's wait (the run's start to its last
+// commit, "espera_ms") beside the main file's own limit ("limite_principal_ms", "x_espera": one
+// set-based statement on the main file alone, in one transaction, the price-history trigger
+// firing), and every point of sale's acknowledgement ("acuse_ms") beside the four-file limit
+// ("limite_ms", "x_acuse": the same statement on the main file and the three points of sale at
+// once, bench::LimiteFisico); "pico_mb" the most the run held in memory beyond what the process
+// held before it ("pico_acuse_mb" until the acknowledgement), "retencion_ms" the longest any
+// connection held the main file's write lock, "tpv_distintas" the rows a point of sale holds
+// otherwise than the main file once it acknowledged (0). Up to 100,000 the least work runs beside
+// each round too ("crudo_ms", "x_crudo"): the rows read once, the new prices computed, each row
+// written once by one prepared statement, 1,000 rows a transaction, on the main database and on
+// each point of sale. Each figure carries the statements sent per article to the main database
+// and to each point of sale ("env_principal", "env_tpv"; the raw side's own beside them) and those
+// the engine ran ("lib_principal", "lib_tpv").
 //
 // The "Motor" figures are the engine's own share, which the operator does not wait for alone: the
 // same runs over 100,000 with the points of sale out of service (nothing is sent to them), beside
@@ -112,25 +114,6 @@ void Borrador(bool borrador)
                                         + QStringLiteral("' WHERE CLAVE = 'PreciosArticulosPorBorrador'"));
     ModConfiguracion::ResetModConfiguracion();
 }
-
-// The longest span from a BEGIN to its COMMIT on the program's connection: the longest a batch of
-// the run held the database (its write lock is taken by the first write after BEGIN).
-struct Lotes {
-    QElapsedTimer reloj;
-    qint64 desde = -1;
-    qint64 mayor = 0;
-    static int Traza(unsigned, void* yo, void*, void* texto)
-    {
-        auto* l = static_cast<Lotes*>(yo);
-        const char* sql = static_cast<const char*>(texto);
-        if (qstrnicmp(sql, "BEGIN", 5) == 0) l->desde = l->reloj.nsecsElapsed();
-        if (qstrcmp(sql, "COMMIT") == 0 && l->desde >= 0) {
-            l->mayor = std::max(l->mayor, l->reloj.nsecsElapsed() - l->desde);
-            l->desde = -1;
-        }
-        return 0;
-    }
-};
 
 // ---- the least work ---------------------------------------------------------------------------
 
@@ -351,8 +334,17 @@ QByteArray SqlLimite(const Base<N>& b, bool borrador)
 
 // ---- the figures ------------------------------------------------------------------------------
 
+// The rows a round compares at each point of sale with the main file once every one acknowledged:
+// the list rows, and the staged rows of a run into the draft.
+constexpr const char* kColumnasLista = "IDLISTA, IDARTICULO, TIPOLISTA, COSTO, UTILIDAD, PRECIO1, PRECIO4, DESDETRIGGER";
+constexpr const char* kColumnasBorrador =
+    "IDLISTA, NOMBRE, IDARTICULO, COSTO, PRECIO1, PRECIO2, PRECIO3, PRECIO4, PRECIO5, PRECIO6, PRECIO7, PRECIO8, "
+    "CantidadOf2, PRECIO9, CantidadOf3, PRECIO10, UTILIDAD, DESCRIPCIONARTICULO, DESDETRIGGER, TIPOLISTA, USUARIO";
+
+// `crudo`: whether the least work runs beside each round too (not over a million articles, where
+// the two limits say what a round may take).
 template <int N>
-void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true)
+void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true, bool crudo = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     bench::ConectaPrograma(b.path);
@@ -360,14 +352,10 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
     b.FueraDeServicio(!conTpv);
     Borrador(borrador);
     modAplicarAumento::gAumentoConfirmado = true;
-    Lotes lotes;
-    lotes.reloj.start();
-    sqlite3* programa = dynamic_cast<SqliteProvider&>(*ModGlobal::gDB().gCnn).handle();
     bench::Envios envios{b.path, b.tpv};
     EnviosCrudos crudos;
-    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0, tAcuse = 0;
-    double pico = 0, picoAcuse = 0;
-    int rondas = 0;
+    bench::Rondas rondas;
+    int conCrudo = 0;
     const QByteArray limite = SqlLimite(b, borrador);
     for (auto _ : state) {
         if (borrador) {
@@ -375,7 +363,6 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
             b.VaciaBorrador();
             state.ResumeTiming();
         }
-        sqlite3_trace_v2(programa, SQLITE_TRACE_STMT, &Lotes::Traza, &lotes);
         QElapsedTimer reloj;
         envios.Empieza();
         MemoriaProceso::ReiniciaPico();
@@ -387,47 +374,48 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
             QString lista = QStringLiteral("1");
             modAplicarAumento::AplicarAumentoBorrador(p, b.articulos, nullptr, lista, QVariant(0), QString());
         }
-        tPrograma += reloj.nsecsElapsed();
-        pico = std::max(pico, MemoriaProceso::PicoMb() - residente);
-        // The points of sale are written by the sender's thread after the commits: what it sent is
-        // counted once it is done, outside the operator's wait.
+        const qint64 tEspera = reloj.nsecsElapsed();
+        rondas.pico = std::max(rondas.pico, MemoriaProceso::PicoMb() - residente);
+        // The points of sale are written by the senders after the commits: what they sent is
+        // counted once every one acknowledged, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
-        // Every point of sale acknowledged: the run's start to the sender's last acknowledgement.
-        tAcuse += reloj.nsecsElapsed();
-        picoAcuse = std::max(picoAcuse, MemoriaProceso::PicoMb() - residente);
+        const qint64 tAcuse = reloj.nsecsElapsed();
+        rondas.picoAcuse = std::max(rondas.picoAcuse, MemoriaProceso::PicoMb() - residente);
         envios.Termina();
-        sqlite3_trace_v2(programa, 0, nullptr, nullptr);
-        if (red) continue;
-        // The least work, beside the round, outside its time.
+        if (red) {
+            rondas.Ronda(tEspera, tAcuse, 0, 0);
+            continue;
+        }
         state.PauseTiming();
+        if (conTpv)
+            rondas.distintas += bench::FilasDistintas(b.crudo, b.tpv, "V_MA_PRECIOS", kColumnasLista)
+                + (borrador ? bench::FilasDistintas(b.crudo, b.tpv, "V_MA_PRECIOS_BORRADOR", kColumnasBorrador) : 0);
+        // The least work and the two limits, beside the round, outside its time.
+        if (crudo) {
+            if (borrador) b.VaciaBorrador();
+            reloj.restart();
+            if (borrador) CrudoAlBorrador(b, crudos, conTpv);
+            else CrudoEnLista(b, crudos, conTpv);
+            rondas.Crudo(tEspera, reloj.nsecsElapsed());
+            ++conCrudo;
+        }
         if (borrador) b.VaciaBorrador();
-        reloj.restart();
-        if (borrador) CrudoAlBorrador(b, crudos, conTpv);
-        else CrudoEnLista(b, crudos, conTpv);
-        tCrudo += reloj.nsecsElapsed();
+        const qint64 tPrincipal = bench::LimitePrincipal(b.crudo, b.crudoTpv, limite);
         if (borrador) b.VaciaBorrador();
-        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
-        ++rondas;
+        const qint64 tLimite = bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
+        rondas.Ronda(tEspera, tAcuse, tPrincipal, conTpv ? tLimite : tPrincipal);
         state.ResumeTiming();
     }
+    rondas.retencion = envios.retencionMs;
+    rondas.Informa(state);
     state.counters["articulos"] = N;
-    state.counters["lote_ms"] = double(lotes.mayor) / 1e6;
-    // What the run held beyond what the process held before it (its pages and the connections'
-    // page caches, each at most 64 MB).
-    state.counters["pico_mb"] = pico;
-    // The same with the delivery to the points of sale, on the sender's thread, until its end.
-    state.counters["pico_acuse_mb"] = picoAcuse;
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
-    if (rondas > 0) {
-        state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
-        state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
-        state.counters["crudo_env_principal"] = double(crudos.principal) / rondas / N;
-        state.counters["crudo_env_tpv"] = double(crudos.tpv) / rondas / 3 / N;
-        state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
-        state.counters["x_limite"] = double(tPrograma) / double(tLimite);
-        state.counters["acuse_ms"] = double(tAcuse) / 1e6 / rondas;
-        state.counters["x_limite_acuse"] = double(tAcuse) / double(tLimite);
+    state.counters["lib_principal"] = envios.EnBibliotecaPrincipal(N);
+    state.counters["lib_tpv"] = envios.EnBibliotecaTpv(N);
+    if (conCrudo > 0) {
+        state.counters["crudo_env_principal"] = double(crudos.principal) / conCrudo / N;
+        state.counters["crudo_env_tpv"] = double(crudos.tpv) / conCrudo / 3 / N;
     }
     b.FueraDeServicio(false);
 }
@@ -436,26 +424,26 @@ void BM_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, fals
 void BM_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, false); }
 void BM_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false); }
 void BM_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false); }
-void BM_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state, false, false); }
+void BM_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state, false, false, true, false); }
+void BM_AumentoAlBorrador_1000000(benchmark::State& state) { Aumento<1000000>(state, true, false, true, false); }
 void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
+void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 // The engine's own share (not what the operator waits for): the same runs with the points of sale
 // out of service, beside the least work on the main database alone.
 void BM_Motor_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false, false); }
 void BM_Motor_AumentoAlBorrador_100000(benchmark::State& state) { Aumento<100000>(state, true, false, false); }
-// The main side's own memory over a catalogue of 1,000,000, with nothing held for the points of sale.
-void BM_Motor_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state, false, false, false); }
-void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
 
-BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Five rounds each: the figures are their medians.
+BENCHMARK(BM_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AumentoAlBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Motor_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

@@ -1,20 +1,19 @@
 // The price draft applied as an operator applies it in a shop with three points of sale: every
 // line of the review selected, each article's staged sale-list row written into its list and taken
-// out of the draft, over 2,000 and 100,000 articles. The rows are staged again before each round,
-// outside its time (on the main database and at each point of sale, as staging replicates them),
-// with prices of their own, so that every round changes every list row. Beside each round, in the
-// same run, the least work that leaves the same rows: the staged rows read once, each list row
-// written and each staged row deleted by one prepared statement, 1,000 rows a transaction, on the
-// main database and on each point of sale ("crudo_ms", "x_crudo"). Each figure carries the
-// statements sent per row to the main database and to each point of sale ("env_principal",
-// "env_tpv"), the most the run held in memory ("pico_mb"), and the physical limit of the same end
-// state ("limite_ms", "x_limite": set-based, one transaction a file, the four files at once).
-// "acuse_ms" runs on from the apply's start until every point of sale acknowledged it
-// ("x_limite_acuse" over the limit, "pico_acuse_mb" the memory held until then).
-// "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the
-// main database, 20 ms to a point of sale). "Motor" is the engine's own share: the same apply of
-// 100,000 with the points of sale out of service, beside the least work and the limit on the main
-// database alone.
+// out of the draft, over 2,000, 100,000 and 1,000,000 articles. The rows are staged again before
+// each round, outside its time (on the main database and at each point of sale, as staging
+// replicates them), with prices of their own, so that every round changes every list row. Each
+// round is set beside the limits of its end state measured in the same round, as the increase's
+// figures are (bench::Rondas: "espera_ms" beside the main file's own limit, "acuse_ms" beside the
+// four-file limit, their ratios' medians "x_espera" and "x_acuse", "pico_mb", "retencion_ms",
+// "tpv_distintas"); up to 100,000 also beside the least work that leaves the same rows ("crudo_ms",
+// "x_crudo"): the staged rows read once, each list row written and each staged row deleted by one
+// prepared statement, 1,000 rows a transaction, on the main database and on each point of sale.
+// Each figure carries the statements sent per row to the main database and to each point of sale
+// ("env_principal", "env_tpv") and those the engine ran ("lib_principal", "lib_tpv").
+// "Red" runs 2,000 with each statement waiting as a round trip would (0.3 ms to the main database,
+// 20 ms to a point of sale). "Motor" is the engine's own share: the same apply of 100,000 with the
+// points of sale out of service.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -179,8 +178,10 @@ quint64 Crudo(sqlite3* db, bool principal)
 }
 
 
+// `crudo`: whether the least work runs beside each round too (not over a million lines, where the
+// two limits say what a round may take).
 template <int N>
-void Aplica(benchmark::State& state, bool red, bool conTpv = true)
+void Aplica(benchmark::State& state, bool red, bool conTpv = true, bool crudo = true)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     bench::ConectaPrograma(b.path);
@@ -188,13 +189,12 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
     b.FueraDeServicio(!conTpv);
     bench::Envios envios{b.path, b.tpv};
     quint64 crudoPrincipal = 0, crudoTpv = 0;
-    qint64 tPrograma = 0, tCrudo = 0, tLimite = 0, tAcuse = 0;
-    double pico = 0, picoAcuse = 0;
-    int rondas = 0;
+    int conCrudo = 0;
+    bench::Rondas rondas;
     Grilla grilla(N);
     // The physical limit of the same end state: on each file the staged rows written into their
     // list rows by one set-based statement and taken out of the draft by another, in one
-    // transaction, the four files at once.
+    // transaction.
     const QByteArray limite =
         "UPDATE V_MA_PRECIOS SET COSTO = v.COSTO, PRECIO4 = v.PRECIO4, UTILIDAD = v.UTILIDAD, DESDETRIGGER = 0, USUARIO = v.USUARIO "
         "FROM (SELECT IDARTICULO, IDLISTA, COSTO, PRECIO4, UTILIDAD, USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'V') AS v "
@@ -214,62 +214,70 @@ void Aplica(benchmark::State& state, bool red, bool conTpv = true)
             BorradorPrecios borrador;
             borrador.Aplicar(grilla);
         }
-        tPrograma += reloj.nsecsElapsed();
-        pico = std::max(pico, MemoriaProceso::PicoMb() - residente);
-        // The points of sale are written by the sender's thread after the commits: what it sent is
-        // counted once it is done, outside the operator's wait.
+        const qint64 tEspera = reloj.nsecsElapsed();
+        rondas.pico = std::max(rondas.pico, MemoriaProceso::PicoMb() - residente);
+        // The points of sale are written by the senders after the commits: what they sent is
+        // counted once every one acknowledged, outside the operator's wait.
         ModGruposEmp::EsperaEnvio();
-        // Every point of sale acknowledged: the run's start to the sender's last acknowledgement.
-        tAcuse += reloj.nsecsElapsed();
-        picoAcuse = std::max(picoAcuse, MemoriaProceso::PicoMb() - residente);
+        const qint64 tAcuse = reloj.nsecsElapsed();
+        rondas.picoAcuse = std::max(rondas.picoAcuse, MemoriaProceso::PicoMb() - residente);
         envios.Termina();
-        if (red) continue;
-        // The least work, beside the round, outside its time, on rows staged again alike.
+        if (red) {
+            rondas.Ronda(tEspera, tAcuse, 0, 0);
+            continue;
+        }
         state.PauseTiming();
-        b.Escenifica(conTpv);
-        reloj.restart();
-        crudoPrincipal += Crudo(b.crudo.handle(), true);
         if (conTpv)
-            for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
-        tCrudo += reloj.nsecsElapsed();
+            rondas.distintas +=
+                bench::FilasDistintas(b.crudo, b.tpv, "V_MA_PRECIOS", "IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO4, UTILIDAD, "
+                                                                      "DESDETRIGGER, USUARIO")
+                + bench::FilasDistintas(b.crudo, b.tpv, "V_MA_PRECIOS_BORRADOR", "IDARTICULO, TIPOLISTA, IDLISTA, PRECIO4");
+        // The least work and the two limits, beside the round, outside its time, on rows staged
+        // again alike.
+        if (crudo) {
+            b.Escenifica(conTpv);
+            reloj.restart();
+            crudoPrincipal += Crudo(b.crudo.handle(), true);
+            if (conTpv)
+                for (SqliteProvider& t : b.crudoTpv) crudoTpv += Crudo(t.handle(), false);
+            rondas.Crudo(tEspera, reloj.nsecsElapsed());
+            ++conCrudo;
+        }
+        b.Escenifica(false);
+        const qint64 tPrincipal = bench::LimitePrincipal(b.crudo, b.crudoTpv, limite);
         b.Escenifica(conTpv);
-        tLimite += bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
-        ++rondas;
+        const qint64 tLimite = bench::LimiteFisico(b.crudo, b.crudoTpv, limite, conTpv);
+        rondas.Ronda(tEspera, tAcuse, tPrincipal, conTpv ? tLimite : tPrincipal);
         state.ResumeTiming();
     }
+    rondas.retencion = envios.retencionMs;
+    rondas.Informa(state);
     state.counters["filas"] = N;
     state.counters["env_principal"] = envios.PorPrincipal(N);
     state.counters["env_tpv"] = envios.PorTpv(N);
-    state.counters["pico_mb"] = pico;
-    // The same with the delivery to the points of sale, on the sender's thread, until its end.
-    state.counters["pico_acuse_mb"] = picoAcuse;
-    if (rondas > 0) {
-        state.counters["crudo_ms"] = double(tCrudo) / 1e6 / rondas;
-        state.counters["x_crudo"] = double(tPrograma) / double(tCrudo);
-        state.counters["crudo_env_principal"] = double(crudoPrincipal) / rondas / N;
-        state.counters["crudo_env_tpv"] = double(crudoTpv) / rondas / 3 / N;
-        state.counters["limite_ms"] = double(tLimite) / 1e6 / rondas;
-        state.counters["x_limite"] = double(tPrograma) / double(tLimite);
-        state.counters["acuse_ms"] = double(tAcuse) / 1e6 / rondas;
-        state.counters["x_limite_acuse"] = double(tAcuse) / double(tLimite);
+    state.counters["lib_principal"] = envios.EnBibliotecaPrincipal(N);
+    state.counters["lib_tpv"] = envios.EnBibliotecaTpv(N);
+    if (conCrudo > 0) {
+        state.counters["crudo_env_principal"] = double(crudoPrincipal) / conCrudo / N;
+        state.counters["crudo_env_tpv"] = double(crudoTpv) / conCrudo / 3 / N;
     }
     b.FueraDeServicio(false);
 }
 
 void BM_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, false); }
 void BM_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false); }
+void BM_AplicaBorrador_1000000(benchmark::State& state) { Aplica<1000000>(state, false, true, false); }
 void BM_Red_AplicaBorrador_2000(benchmark::State& state) { Aplica<2000>(state, true); }
 // The engine's own share (not what the operator waits for): the points of sale out of service,
 // beside the least work and the limit on the main database alone.
 void BM_Motor_AplicaBorrador_100000(benchmark::State& state) { Aplica<100000>(state, false, false); }
-// The same over 1,000,000 lines: time linear, and the run holding no more than a piece of them.
-void BM_Motor_AplicaBorrador_1000000(benchmark::State& state) { Aplica<1000000>(state, false, false); }
 
-BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+// Five rounds each: the figures are their medians.
+BENCHMARK(BM_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_AplicaBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Red_AplicaBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Motor_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-BENCHMARK(BM_Motor_AplicaBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Motor_AplicaBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 } // namespace
 

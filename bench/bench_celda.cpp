@@ -194,6 +194,10 @@ struct Figura {
     {
         state.counters["env_principal"] = envios.PorPrincipal(1);
         state.counters["env_tpv"] = envios.PorTpv(1);
+        // The statements the engine ran, per edit: the main file (the sender's own reads and
+        // acknowledgement included) and each point of sale.
+        state.counters["lib_principal"] = envios.EnBibliotecaPrincipal(1);
+        state.counters["lib_tpv"] = envios.EnBibliotecaTpv(1);
         if (minimo.ns > 0 && rondas > 0) {
             state.counters["crudo_ms"] = double(minimo.ns) / 1e6 / rondas;
             state.counters["x_crudo"] = double(programa) / double(minimo.ns);

@@ -29,6 +29,15 @@ ALTER TABLE AUX_CORRIDAS ADD COLUMN DEFINICION VARCHAR(200) COLLATE NOCASE;
 ALTER TABLE AUX_CORRIDAS ADD COLUMN CERRADA DATETIME;
 ALTER TABLE AUX_CORRIDAS ADD COLUMN SIGUE INTEGER;
 
+-- A run over a list's rows in code order records how far it reached, not each article: MARCA
+-- names the list ("<IDLISTA>|<TIPOLISTA>"), DESDE the code after which it began (finishing a cut
+-- run), HASTA the last code of its last batch committed and LOTES its batches committed, each set
+-- in each batch's own transaction.
+ALTER TABLE AUX_CORRIDAS ADD COLUMN MARCA VARCHAR(10) COLLATE NOCASE;
+ALTER TABLE AUX_CORRIDAS ADD COLUMN DESDE VARCHAR(25) COLLATE NOCASE;
+ALTER TABLE AUX_CORRIDAS ADD COLUMN HASTA VARCHAR(25) COLLATE NOCASE;
+ALTER TABLE AUX_CORRIDAS ADD COLUMN LOTES INTEGER DEFAULT 0;
+
 -- The articles a run is to reach, recorded as it is taken; ALCANZADO is set in each batch's own
 -- transaction, so that it says what landed. A run's rows go once it finished or was let go.
 -- The rows live in their key's own tree: a run records, marks and deletes its articles in one

@@ -92,15 +92,33 @@ QString descripcion(const Recordset& rs)
 // them, what its count leaves.
 long faltan(const Recordset& rs)
 {
-    if (rs.field(QStringLiteral("SELECCION")).toLongLong() > 0) return long(rs.field(QStringLiteral("FALTAN")).toLongLong());
+    if (rs.field(QStringLiteral("SELECCION")).toLongLong() > 0 && rs.field(QStringLiteral("MARCA")).isNull())
+        return long(rs.field(QStringLiteral("FALTAN")).toLongLong());
     return std::max(0L, long(rs.field(QStringLiteral("TOTAL")).toLongLong() - rs.field(QStringLiteral("ALCANZADOS")).toLongLong()));
+}
+
+// Whether a cut run can be finished, and the codes it lacks listed: its articles were recorded,
+// or it went over a list in code order and recorded how far it got.
+bool conAlcance(const Recordset& rs)
+{
+    return rs.field(QStringLiteral("SELECCION")).toLongLong() > 0 || !rs.field(QStringLiteral("MARCA")).isNull();
+}
+
+// A list as a run recorded by its reach names it: its code and its list type.
+bool partesMarca(const QString& marca, QString& lista, QString& tipo)
+{
+    const qsizetype i = marca.indexOf(u'|');
+    if (i < 0) return false;
+    lista = marca.left(i);
+    tipo = marca.mid(i + 1);
+    return true;
 }
 
 // The columns a cut run's record is read with.
 QString columnasCortada()
 {
     return QStringLiteral("c.ID, c.PROCESO, c.LISTA, c.PORCENTAJE, c.INICIO, c.PC, c.USUARIO, c.INSTANCIA, c.TOTAL, "
-                          "c.ALCANZADOS, c.LATIDO, c.AVISADO, ")
+                          "c.ALCANZADOS, c.LATIDO, c.AVISADO, c.MARCA, ")
         + reciente()
         + QStringLiteral(", (SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID AND a.ALCANZADO = 0) AS FALTAN, "
                          "(SELECT COUNT(*) FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID) AS SELECCION");
@@ -254,7 +272,26 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
     const QString id = QString::number(m_id);
     m_conAlcance = true;
     long total = -1;
+    // A cut run recorded by its reach, finished: this run goes on after the last code it
+    // committed, unless another run took it over meanwhile.
     if (a.termina != 0) {
+        const RecordsetPtr cortada = c.query(
+            QStringLiteral("SELECT MARCA, HASTA, FIN, CERRADA FROM AUX_CORRIDAS WHERE ID = ? AND MARCA IS NOT NULL"), {a.termina});
+        if (cortada && !cortada->eof()) {
+            m_porMarca = true;
+            m_nada = !cortada->field(QStringLiteral("FIN")).isNull() || !cortada->field(QStringLiteral("CERRADA")).isNull();
+            m_desde = cortada->field(QStringLiteral("HASTA"));
+            c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET MARCA = ?, DESDE = ?, HASTA = ? WHERE ID = ?"),
+                      {cortada->field(QStringLiteral("MARCA")), m_desde, m_desde, m_id});
+        }
+    } else if (!a.marca.isEmpty()) {
+        m_porMarca = true;
+        c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET MARCA = ? WHERE ID = ?"), {a.marca, m_id});
+    }
+    if (m_porMarca) {
+        // Its articles are counted by the run itself, in the selection and past the mark.
+        m_total = 0;
+    } else if (a.termina != 0) {
         // What the cut run lacks, unless another run took it over meanwhile.
         total = c.execute(QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT ") + id
                               + QStringLiteral(", a.IDARTICULO, 0 FROM AUX_CORRIDAS_ALCANCE a INNER JOIN AUX_CORRIDAS c ON c.ID = "
@@ -345,6 +382,11 @@ bool CorridaRegistrada::Relevada() const
 QString CorridaRegistrada::CondicionSeleccion(const QString& Tabla) const
 {
     if (m_id == 0 || !m_conAlcance) return QString();
+    if (m_porMarca) {
+        if (m_nada) return QStringLiteral("1 = 0");
+        if (m_desde.isNull() || !m_desde.isValid()) return QString();
+        return Tabla + QStringLiteral(".IDARTICULO > ") + DB_Dll::SQLValue(m_desde.toString(), QStringLiteral("'"));
+    }
     return QStringLiteral("EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE tv_alcance WHERE tv_alcance.CORRIDA = ") + QString::number(m_id)
         + QStringLiteral(" AND tv_alcance.IDARTICULO = ") + Tabla + QStringLiteral(".IDARTICULO)");
 }
@@ -446,6 +488,15 @@ void CorridaRegistrada::Guarda()
         } catch (...) {
         }
     }
+    // A run recorded by its reach: the last code its batch reached, and the batch.
+    if (m_porMarca) {
+        const QVariant hasta = std::exchange(m_hasta, QVariant());
+        escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, HASTA = COALESCE(?, HASTA), LOTES = COALESCE(LOTES, 0) + 1, "
+                               "LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND ALCANZADOS + ? >= TOTAL THEN "
+                               "GETDATE() ELSE FIN END"),
+                {n, hasta.isNull() ? QVariant() : QVariant(hasta.toString()), n});
+        return;
+    }
     escribe(QStringLiteral("ALCANZADOS = ALCANZADOS + ?, LATIDO = GETDATE(), FIN = CASE WHEN FIN IS NULL AND TOTAL > 0 AND "
                            "ALCANZADOS + ? >= TOTAL THEN GETDATE() ELSE FIN END"),
             {n, n});
@@ -478,7 +529,7 @@ std::vector<CorridaRegistrada::Inconclusa> CorridaRegistrada::InconclusasDetalle
             Inconclusa i;
             i.id = rs->field(QStringLiteral("ID")).toLongLong();
             i.faltan = faltan(*rs);
-            i.conCodigos = rs->field(QStringLiteral("SELECCION")).toLongLong() > 0 && i.faltan > 0;
+            i.conCodigos = conAlcance(*rs) && i.faltan > 0;
             i.texto = descripcion(*rs) + QStringLiteral("; le faltan ") + QString::number(i.faltan) + QStringLiteral(" articulos")
                 + (texto(*rs, "LISTA").isEmpty() && !esAumento(*rs) ? QStringLiteral(" (todas las listas del borrador)") : QString())
                 + QStringLiteral(" (estacion ") + texto(*rs, "PC") + QStringLiteral(", usuario ") + texto(*rs, "USUARIO")
@@ -528,6 +579,23 @@ QStringList CorridaRegistrada::Faltantes(qlonglong Id, bool ComoGuardados)
     DB_Dll& db = ModGlobal::gDB();
     if (!db.gCnn || !db.gCnn->isOpen()) return codigos;
     try {
+        // A run recorded by its reach lacks its list's rows past the last code it committed.
+        const RecordsetPtr marca = db.gCnn->query(QStringLiteral("SELECT MARCA, HASTA FROM AUX_CORRIDAS WHERE ID = ? AND MARCA IS NOT NULL"),
+                                                  {Id});
+        QString lista, tipo;
+        if (marca && !marca->eof() && partesMarca(marca->field(QStringLiteral("MARCA")).toString(), lista, tipo)) {
+            const QVariant hasta = marca->field(QStringLiteral("HASTA"));
+            QVariantList valores{lista, tipo};
+            QString sql = QStringLiteral("SELECT IDARTICULO FROM V_MA_PRECIOS WHERE IDLISTA = ? AND TIPOLISTA = ?");
+            if (!hasta.isNull()) {
+                sql += QStringLiteral(" AND IDARTICULO > ?");
+                valores << hasta.toString();
+            }
+            for (RecordsetPtr rs = db.gCnn->query(sql + QStringLiteral(" ORDER BY IDARTICULO"), valores); rs && !rs->eof(); rs->moveNext())
+                codigos << (ComoGuardados ? rs->field(QStringLiteral("IDARTICULO")).toString()
+                                          : rs->field(QStringLiteral("IDARTICULO")).toString().trimmed());
+            return codigos;
+        }
         for (RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND "
                                                               "ALCANZADO = 0 ORDER BY IDARTICULO"),
                                                {Id});
@@ -588,7 +656,7 @@ CorridaRegistrada::Cortada CorridaRegistrada::BuscaCortada(const QString& Defini
                                               {Definicion});
              rs && !rs->eof(); rs->moveNext()) {
             // Only a run whose articles were recorded can be finished; one in course is not cut.
-            if (sigueViva(*rs) || rs->field(QStringLiteral("SELECCION")).toLongLong() == 0) continue;
+            if (sigueViva(*rs) || !conAlcance(*rs)) continue;
             r.id = rs->field(QStringLiteral("ID")).toLongLong();
             r.proceso = texto(*rs, "PROCESO");
             r.faltan = faltan(*rs);
@@ -609,6 +677,21 @@ long CorridaRegistrada::Repetidos(qlonglong Cortada, const QString& Consulta, co
     if (!db.gCnn || !db.gCnn->isOpen()) return 0;
     long n = 0;
     try {
+        // A run recorded by its reach reached the codes past where it began, up to its mark.
+        const RecordsetPtr marca =
+            db.gCnn->query(QStringLiteral("SELECT DESDE, HASTA FROM AUX_CORRIDAS WHERE ID = ? AND MARCA IS NOT NULL"), {Cortada});
+        if (marca && !marca->eof()) {
+            const QVariant desde = marca->field(QStringLiteral("DESDE")), hasta = marca->field(QStringLiteral("HASTA"));
+            if (hasta.isNull() || Consulta.isEmpty()) return 0;
+            QVariantList valores{hasta.toString()};
+            QString sql = QStringLiteral("SELECT COUNT(*) AS N FROM (") + Consulta + QStringLiteral(") x WHERE x.IDARTICULO <= ?");
+            if (!desde.isNull()) {
+                sql += QStringLiteral(" AND x.IDARTICULO > ?");
+                valores << desde.toString();
+            }
+            const RecordsetPtr rs = db.gCnn->query(sql, valores);
+            return rs && !rs->eof() ? long(rs->field(QStringLiteral("N")).toLongLong()) : 0;
+        }
         if (!Consulta.isEmpty()) {
             const RecordsetPtr rs = db.gCnn->query(
                 QStringLiteral("SELECT COUNT(*) AS N FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = ? AND a.ALCANZADO = 1 AND "

@@ -37,6 +37,9 @@ public:
         // or the codes a piece at a time (a run of many holds no more than a piece): each call
         // fills the next piece, and says false once there is none left
         std::function<bool(QStringList&)> lotes;
+        // or the rows of a list the run goes over in code order ("<IDLISTA>|<TIPOLISTA>"): it
+        // records how far it reached (the last code of each batch, with the batch), no article
+        QString marca;
         qlonglong termina = 0;  // or what this cut run lacks: it is closed, this run following it
         qlonglong cierra = 0;   // a cut run the operator chose to start anew over: closed
         QString definicion;     // how the run was started (DefinicionAumento ...): the same run found again
@@ -75,18 +78,27 @@ public:
     // batch holds is seen by no one before then, and goes with it when it is undone: the stored
     // count is what landed, and only it decides whether the run finished).
     // Articulo: the article reached, as stored (marked reached with the count).
+    // A run recorded by its reach (Alcance::marca) keeps the last article counted, in code order.
     void Cuenta(const QVariant& Articulo = QVariant())
     {
         ++m_pendientes;
-        if (m_conAlcance && !Articulo.isNull()) m_alcanzados << Articulo;
+        if (m_porMarca) {
+            if (!Articulo.isNull()) m_hasta = Articulo;
+        } else if (m_conAlcance && !Articulo.isNull()) {
+            m_alcanzados << Articulo;
+        }
     }
     // The same for `Cuantos` articles at once, those of the run's recorded articles that
     // `Condicion` keeps (a condition on their IDARTICULO, its values apart), marked by Guarda in
-    // the batch's transaction.
-    void CuentaCondicion(long Cuantos, const QString& Condicion, const QVariantList& Valores)
+    // the batch's transaction; `Hasta` the last code of them, for a run recorded by its reach.
+    void CuentaCondicion(long Cuantos, const QString& Condicion, const QVariantList& Valores, const QVariant& Hasta = {})
     {
         m_pendientes += Cuantos;
-        if (m_conAlcance && Cuantos > 0) m_condiciones.emplace_back(Condicion, Valores);
+        if (m_porMarca) {
+            if (!Hasta.isNull()) m_hasta = Hasta;
+        } else if (m_conAlcance && Cuantos > 0) {
+            m_condiciones.emplace_back(Condicion, Valores);
+        }
     }
     void Avanza(const QVariant& Articulo);
     void Guarda();
@@ -151,6 +163,11 @@ private:
     qlonglong m_id = 0;
     qlonglong m_termina = 0;
     bool m_conAlcance = false;
+    // Recorded by its reach: the code after which it begins (finishing a cut run), the last one
+    // counted since the last batch, and whether the cut run it was to finish was taken over.
+    bool m_porMarca = false;
+    QVariant m_desde, m_hasta;
+    bool m_nada = false;
     QVariantList m_alcanzados;
     std::vector<std::pair<QString, QVariantList>> m_condiciones;
     long m_pendientes = 0;

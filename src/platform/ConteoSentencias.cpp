@@ -15,6 +15,7 @@ struct Registro {
     QHash<QString, std::shared_ptr<Contador>> porBase;
     Observador observador;
     std::atomic<bool> hayObservador{false};
+    std::atomic<bool> enBiblioteca{false};
 };
 
 Registro& R()
@@ -52,11 +53,47 @@ quint64 De(const QString& base)
     return it == r.porBase.constEnd() ? 0 : it.value()->enviadas.load(std::memory_order_relaxed);
 }
 
+namespace {
+template <class F>
+auto DeContador(const QString& base, F&& f) -> decltype(f(std::declval<Contador&>()))
+{
+    const QString clave = Clave(base);
+    Registro& r = R();
+    const std::lock_guard<std::mutex> g(r.cerrojo);
+    const auto it = r.porBase.constFind(clave);
+    return it == r.porBase.constEnd() ? 0 : f(*it.value());
+}
+} // namespace
+
+quint64 EnBiblioteca(const QString& base)
+{
+    return DeContador(base, [](Contador& c) { return c.enBiblioteca.load(std::memory_order_relaxed); });
+}
+
+qint64 RetencionMaxima(const QString& base)
+{
+    return DeContador(base, [](Contador& c) { return c.retencionMaximaNs.load(std::memory_order_relaxed); });
+}
+
+quint64 Bytes(const QString& base)
+{
+    return DeContador(base, [](Contador& c) { return c.bytes.load(std::memory_order_relaxed); });
+}
+
+void SetEnBiblioteca(bool si) { R().enBiblioteca.store(si, std::memory_order_relaxed); }
+
+bool EnBibliotecaActivo() { return R().enBiblioteca.load(std::memory_order_relaxed); }
+
 void Reinicia()
 {
     Registro& r = R();
     const std::lock_guard<std::mutex> g(r.cerrojo);
-    for (const auto& c : std::as_const(r.porBase)) c->enviadas.store(0, std::memory_order_relaxed);
+    for (const auto& c : std::as_const(r.porBase)) {
+        c->enviadas.store(0, std::memory_order_relaxed);
+        c->enBiblioteca.store(0, std::memory_order_relaxed);
+        c->retencionMaximaNs.store(0, std::memory_order_relaxed);
+        c->bytes.store(0, std::memory_order_relaxed);
+    }
 }
 
 Observador SetObservador(Observador observador)
@@ -74,5 +111,16 @@ void Enviada(Contador& contador)
     Registro& r = R();
     if (r.hayObservador.load(std::memory_order_acquire)) r.observador(contador.base);
 }
+
+void EjecutadaEnBiblioteca(Contador& contador) { contador.enBiblioteca.fetch_add(1, std::memory_order_relaxed); }
+
+void Retuvo(Contador& contador, qint64 ns)
+{
+    qint64 antes = contador.retencionMaximaNs.load(std::memory_order_relaxed);
+    while (ns > antes && !contador.retencionMaximaNs.compare_exchange_weak(antes, ns, std::memory_order_relaxed)) {
+    }
+}
+
+void BytesEnviados(Contador& contador, quint64 n) { contador.bytes.fetch_add(n, std::memory_order_relaxed); }
 
 } // namespace ConteoSentencias

@@ -212,10 +212,15 @@ public:
     // ConteoSentencias as well.
     quint64 sentenciasEnviadas() const { return m_enviadas; }
     void reiniciaSentencias() { m_enviadas = 0; }
+    // The calls made while one lives count as one request: work a caller hands an in-process
+    // engine at once (a delivery to an embedded point of sale), as one request would carry it.
+    class UnaPeticion;
 
 protected:
     // The database the connection's statements are counted for (set by open).
     void cuentaPara(const QString& base) { m_contador = ConteoSentencias::Para(base); }
+    // The count of the database the connection reaches (none before open).
+    ConteoSentencias::Contador* contador() const { return m_contador.get(); }
     // One statement sent.
     void cuentaSentencia()
     {
@@ -273,6 +278,14 @@ private:
     std::function<void()> m_damageNotice;
     std::function<void(int)> m_lockWaitProgress;
     int m_lockWaitSeconds = 0;
+};
+
+class DbProvider::UnaPeticion {
+public:
+    explicit UnaPeticion(DbProvider& p) : m_envio(p) {}
+
+private:
+    Envio m_envio;
 };
 
 using DbProviderPtr = std::shared_ptr<DbProvider>;

@@ -22,6 +22,7 @@
 #include "TSqlTranslator.h"
 
 #include <algorithm>
+#include <chrono>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -403,6 +404,12 @@ void SqliteProvider::open(const ConnectionParams& params)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
+    if (ConteoSentencias::EnBibliotecaActivo()) {
+        sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &SqliteProvider::trazaBiblioteca, this);
+        // A commit in WAL mode has let the write lock go when the engine calls its hook, before the
+        // checkpoint the hook runs: the hold ends there. The hook does what the engine's own does.
+        sqlite3_wal_hook(m_db, &SqliteProvider::walBiblioteca, this);
+    }
     // The open waits for a lock another connection holds on the file as long as a login may take
     // (a few seconds): a database in use is told as such, not after the whole command time-out.
     sqlite3_busy_timeout(m_db, std::max(1, std::min(params.loginTimeoutSeconds, m_commandTimeout)) * 1000);
@@ -428,6 +435,47 @@ void SqliteProvider::open(const ConnectionParams& params)
     sqlite3_busy_timeout(m_db, std::max(1, m_commandTimeout) * 1000);
     m_translator->setOwnDatabase(params.database);
     d->archivo = IdentidadArchivo::De(params.database);
+}
+
+int SqliteProvider::walBiblioteca(void* yo, sqlite3* db, const char* base, int paginas)
+{
+    auto* p = static_cast<SqliteProvider*>(yo);
+    if (p->d->retieneDesde >= 0) {
+        if (ConteoSentencias::Contador* contador = p->contador()) {
+            const qint64 ahora =
+                std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+            ConteoSentencias::Retuvo(*contador, ahora - p->d->retieneDesde);
+        }
+        p->d->retieneDesde = -1;
+    }
+    // The engine's own hook: a passive checkpoint once the log holds a thousand pages.
+    if (paginas >= 1000) sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    return SQLITE_OK;
+}
+
+int SqliteProvider::trazaBiblioteca(unsigned tipo, void* yo, void* sentencia, void* x)
+{
+    auto* p = static_cast<SqliteProvider*>(yo);
+    ConteoSentencias::Contador* contador = p->contador();
+    if (!contador) return 0;
+    const auto ahora = [] {
+        return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    };
+    if (tipo == SQLITE_TRACE_STMT) {
+        const char* texto = static_cast<const char*>(x);
+        // A trigger's program is told as a comment: it is the statement's own work.
+        if (texto && texto[0] == '-' && texto[1] == '-') return 0;
+        ConteoSentencias::EjecutadaEnBiblioteca(*contador);
+        if (p->d->retieneDesde < 0 && texto && qstrnicmp(texto, "BEGIN", 5) == 0) p->d->retieneDesde = ahora();
+        return 0;
+    }
+    // The end of a statement: a transaction that ended with it is a hold of the file's lock.
+    if (tipo == SQLITE_TRACE_PROFILE && p->d->retieneDesde >= 0
+        && sqlite3_get_autocommit(sqlite3_db_handle(static_cast<sqlite3_stmt*>(sentencia)))) {
+        ConteoSentencias::Retuvo(*contador, ahora() - p->d->retieneDesde);
+        p->d->retieneDesde = -1;
+    }
+    return 0;
 }
 
 bool SqliteProvider::sameFileAsOpened() const

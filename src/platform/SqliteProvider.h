@@ -160,6 +160,9 @@ private:
     bool marcaConfirmacion();
     enum class Verdad { Grabada, NoGrabada, Desconocida };
     Verdad verdadDeConfirmacion();
+    // The engine's statements and write transactions counted for ConteoSentencias::SetEnBiblioteca.
+    static int trazaBiblioteca(unsigned tipo, void* yo, void* sentencia, void* x);
+    static int walBiblioteca(void* yo, sqlite3* db, const char* base, int paginas);
 
     sqlite3* m_db = nullptr;
     QString m_path;

@@ -63,6 +63,9 @@ struct SqliteProvider::Impl {
     QHash<QString, QSet<QString>> viewKeys;     // by upper-case view name: its key columns, upper case
     QHash<QString, SqliteProvider::Mantenimiento> mantenimientos; // by upper-case table name
     int tranCount = 0;
+    // Where the engine's own statements are counted (a benchmark's connections): when the write
+    // transaction open on the connection began, -1 when none is open.
+    qint64 retieneDesde = -1;
     // The commit's mark: a row of AUX_CONFIRMACIONES this connection rewrites in each transaction
     // that changed something, just before its COMMIT, so that a commit the engine reports failed
     // can be looked for in the file (SqliteProvider::verdadDeConfirmacion).

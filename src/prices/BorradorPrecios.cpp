@@ -580,8 +580,32 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     // The piece's codes and then its rows' ids go bound, as one array each, so that every piece runs
     // the same statements, read once.
     cnn.defineFuncion(QLatin1String(kFuncionLlana), int(std::size(kMontosLista) + std::size(kMontosLeidos)) + 1, {}, FilaLlana);
-    static const QString lectura = QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, CASE WHEN ") + CondicionLlana() +
-        QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
+    // With each row the values it writes into its list row, for the journal: the staged amounts, and
+    // the article's cost with the margin over it, worked by the functions the UPDATE below calls.
+    DefineCostoYMargen(cnn, ajustesListas);
+    const QString lectura = [&] {
+        const QString deArticulo = QStringLiteral("(SELECT a.%1 FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = V_MA_PRECIOS_BORRADOR.IDARTICULO)");
+        const QString costo = QLatin1String(kFuncionCosto) + QStringLiteral("(COALESCE(") + deArticulo.arg(QStringLiteral("COSTO")) +
+                              QStringLiteral(", COSTO, 0))");
+        const QString conIva = QStringLiteral(
+            "(SELECT p.CONIVA FROM V_MA_PRECIOS p WHERE p.IDARTICULO = V_MA_PRECIOS_BORRADOR.IDARTICULO "
+            "AND p.IDLISTA = V_MA_PRECIOS_BORRADOR.IDLISTA AND p.TIPOLISTA = 'V')");
+        QString montos;
+        for (const char* c : kMontosLista) {
+            const QLatin1String monto(c);
+            if (monto == QLatin1String("COSTO"))
+                montos += costo + QStringLiteral(", ");
+            else if (monto == QLatin1String("UTILIDAD"))
+                montos += QLatin1String(kFuncionMargen) + QStringLiteral("(COALESCE(PRECIO%1, 0), ").arg(ajustesListas.claseVenta) + costo +
+                          QStringLiteral(", ") + conIva + QStringLiteral(", ") + deArticulo.arg(QStringLiteral("TASAIVA")) +
+                          QStringLiteral(", ") + deArticulo.arg(QStringLiteral("EXENTO")) + QStringLiteral("), ");
+            else
+                montos += QStringLiteral("COALESCE(") + monto + QStringLiteral(", 0), ");
+        }
+        return QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, ") + montos + QStringLiteral("USUARIO, CASE WHEN ")
+            + CondicionLlana()
+            + QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
+    }();
     const RecordsetPtr rs =
         cnn.queryNative(lectura, {TextoJson::Arreglo(articulos)});
     struct Fila {
@@ -589,8 +613,21 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     };
     std::vector<std::vector<Fila>> porArticulo(size_t(articulos.size()));
     QSet<QString> destinos;
+    // The list rows as the UPDATE below writes them, each by its key: the amounts (a Null as 0), no
+    // offer dates, the mark cleared, the user.
+    ModGruposEmp::FilasEscritas escritas;
+    const int escritos = int(std::size(kMontosLista));
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
         if (rs->field(QStringLiteral("LLANO")).toInt() != 1) return Directo::NoLlano;
+        escritas.Fila();
+        escritas.Valor(rs->value(2));
+        escritas.Texto(QStringLiteral("V"));
+        escritas.Valor(rs->value(1));
+        for (int k = 0; k < escritos; ++k) escritas.Valor(rs->value(4 + k));
+        escritas.Nulo();
+        escritas.Nulo();
+        escritas.Entero(0);
+        escritas.Valor(rs->value(4 + escritos));
         Fila f{DB_Dll::SQLValue(rs->field(QStringLiteral("ID")), QString()), rs->field(QStringLiteral("IDARTICULO")).toString(),
                rs->field(QStringLiteral("IDLISTA")).toString(), rs->field(QStringLiteral("TIPOLISTA")).toString()};
         const QString clave = ClaveArticulo(f.articulo);
@@ -609,7 +646,6 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     const QString enIds = QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?))");
     const QVariantList deIds{QStringLiteral("[") + ids.join(u',') + u']'};
     // The list row takes the staged prices, and its article's cost with its margin worked over it.
-    DefineCostoYMargen(cnn, ajustesListas);
     QString sets, montos;
     for (size_t k = 0; k < std::size(kMontosLista); ++k) {
         montos += QStringLiteral(", b.") + QLatin1String(kMontosLista[k]);
@@ -620,8 +656,8 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     const QString venta = QStringLiteral("COALESCE(v.PRECIO%1, 0)").arg(ajustesListas.claseVenta);
     sets = QStringLiteral("COSTO = v.TV_COSTO, ") + sets + QStringLiteral("UTILIDAD = ") + QLatin1String(kFuncionMargen) + u'(' +
            venta + QStringLiteral(", v.TV_COSTO, V_MA_PRECIOS.CONIVA, v.TV_TASA, v.TV_EXENTO), ");
-    // The list rows are journalled as the UPDATE wrote them (the schema's triggers change no list
-    // row), or, where they cannot be, one copy each by its keys, read at the commit.
+    // The list rows are journalled from the values read above, which the UPDATE writes (the
+    // schema's triggers change no list row): each by its key and the columns the UPDATE sets.
     const QString actualiza =
         QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
         QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
@@ -632,15 +668,15 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
                        "(SELECT value FROM json_each(?))") +
         QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
                        "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
-    const bool escritas =
-        ModGruposEmp::ActualizaGEmpresasEscritas(QStringLiteral("V_MA_PRECIOS"), 2, int(ids.size()), [&](LectorFilas* devueltas) {
-            if (devueltas) cnn.executeNativeInto(actualiza, deIds, QStringLiteral("V_MA_PRECIOS"), *devueltas);
-            else cnn.executeNative(actualiza, deIds);
-        });
+    cnn.executeNative(actualiza, deIds);
     cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds, deIds);
-    if (!escritas)
-        for (const auto& filas : porArticulo)
-            for (const Fila& f : filas) Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(f.articulo, f.lista));
+    {
+        QStringList columnas{QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO")};
+        for (const char* c : kColumnasLista) columnas << QLatin1String(c);
+        columnas << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
+                 << QStringLiteral("USUARIO");
+        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), 2, columnas, true);
+    }
     // Every draft row of the piece's articles (each named once in it) went: their deletion is one
     // note by the articles' codes.
     QStringList codigos;

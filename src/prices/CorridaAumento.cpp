@@ -38,6 +38,8 @@ using namespace detalle;
 namespace corrida {
 
 int gFilasPorLote = 1000;
+// Set by SetFilasPorLote: an in-place page written by one statement then holds that many rows too.
+bool gFilasFijadas = false;
 bool gPaginasPorSentencia = true;
 
 // A run's writes are committed in batches: one transaction of the main database takes the rows
@@ -216,6 +218,7 @@ using namespace corrida;
 void SetFilasPorLote(int Filas)
 {
     gFilasPorLote = Filas > 0 ? Filas : 1000;
+    gFilasFijadas = Filas > 0;
 }
 
 void SetPaginasPorSentencia(bool Si) { gPaginasPorSentencia = Si; }
@@ -603,7 +606,9 @@ struct CorridaAumento::Impl {
             // Each article computed and its writes gathered.
             const std::vector<std::pair<QVariant FilaAumento::*, QString>> columnas = ColumnasFuente();
             QVector<QVariantList> filas, nuevos, borradores, marcas;
-            QVariantList alBorrador, preparados, listasCambiadas;
+            // What the batch writes, as the journal takes it: each list row by its key and the
+            // columns it changes.
+            QVector<QVariantList> escritas;
             int hechas = 0;
             int pos = inicio;
             for (; pos <= fin; ++pos) {
@@ -635,19 +640,18 @@ struct CorridaAumento::Impl {
                     } else {
                         v.prepend(s0.value());
                         borradores << v;
-                        preparados << id;
                     }
-                    alBorrador << id;
                     // A list row whose mark is already clear has nothing to be written.
                     const QVariant marca = rs->field(QStringLiteral("desdetrigger"));
                     if (MarcaCambia(marca)) {
                         marcas << QVariantList{rs->field(QStringLiteral("ID")), 0, marca};
-                        listasCambiadas << id;
+                        escritas << ClaveFila(QVariantList{0});
                     }
                 } else {
                     QVariantList v{rs->field(QStringLiteral("ID")), p.destino.toVariant()};
                     if (EscribeUtilidad()) v << p.utilidad.toVariant();
                     v << 0;
+                    escritas << ClaveFila(v.mid(1));
                     // A list row is found by its key and the values the write changes, as read.
                     if (EnLista()) {
                         v << rs->field(a.destino);
@@ -655,7 +659,6 @@ struct CorridaAumento::Impl {
                         v << rs->field(QStringLiteral("desdetrigger"));
                     }
                     filas << v;
-                    listasCambiadas << id;
                 }
                 ++hechas;
                 if (lote.Vencido()) {
@@ -675,26 +678,19 @@ struct CorridaAumento::Impl {
                 escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), {QStringLiteral("ID")}, cols, {},
                                                      borradores),
                         borradores.size());
-                // The new draft rows are journalled as the INSERT wrote them where the database gives
-                // them back; the staged ones, by their copies.
-                long insertadas = 0;
-                bool insertada = false;
-                const auto inserta = [&](LectorFilas* devueltas) {
-                    insertada = true;
-                    insertadas = devueltas ? SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos,
-                                                                         *devueltas)
-                                           : SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos);
-                };
-                const bool devueltas = !nuevos.isEmpty() && lote.Activo()
-                    && ModGruposEmp::ActualizaGEmpresasEscritas(
-                                           QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, int(nuevos.size()), inserta,
-                                           {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("idlista")});
-                if (!insertada) inserta(nullptr);
-                if (devueltas) alBorrador = preparados;
-                escribe(insertadas, nuevos.size());
+                escribe(SentenciasPorLote::Inserta(cnn, QStringLiteral("V_MA_PRECIOS_BORRADOR"), cols, nuevos), nuevos.size());
                 escribe(SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                      {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas),
                         marcas.size());
+                // The draft rows as they were written, the staged ones and the new ones alike: a
+                // point of sale finds each by its article, list type and list.
+                if (lote.Activo()) {
+                    QVector<QVariantList> filasBorrador = nuevos;
+                    for (const QVariantList& b : std::as_const(borradores)) filasBorrador << b.mid(1);
+                    ModGruposEmp::ActualizaGEmpresasFilas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, cols, filasBorrador, false, 0,
+                                                          {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"),
+                                                           QStringLiteral("IDLISTA")});
+                }
             } else {
                 QStringList cambia{a.destino};
                 if (EscribeUtilidad()) cambia << QStringLiteral("UTILIDAD");
@@ -706,10 +702,9 @@ struct CorridaAumento::Impl {
                 if (EnLista()) gListasActualizadas += int(filas.size());
                 else gArticulosActualizados += int(filas.size());
             }
-            // Their replications, journalled with the batch, a table after the other: a target takes
-            // a run of changes of one table in a few statements.
-            for (const QVariant& id : alBorrador) ReplicaBorrador(id.toString());
-            for (const QVariant& id : listasCambiadas) ReplicaFila(id);
+            // The rows' replications, journalled with the batch from what it wrote: each row by its
+            // key and the columns it changed.
+            if (lote.Activo()) ModGruposEmp::ActualizaGEmpresasFilas(replica, 2, ColumnasEscritas(), escritas, true);
             // Every article of the batch was reached, those the rules leave as they were too.
             for (int k = inicio; k < pos; ++k) {
                 rs->setAbsolutePosition(k);
@@ -731,6 +726,31 @@ struct CorridaAumento::Impl {
         return true;
     }
 
+    // A written row as the journal takes it: the current row's key (its list, list type and
+    // article; the article alone for the master) and the values its write sets, in the order of
+    // ColumnasEscritas.
+    QVariantList ClaveFila(const QVariantList& puestas) const
+    {
+        QVariantList v;
+        if (EnLista())
+            v << rs->field(QStringLiteral("IdLista")) << rs->field(QStringLiteral("TipoLista"));
+        v << rs->field(QStringLiteral("IdArticulo"));
+        return v + puestas;
+    }
+    // The columns a batch's write sets on each row, after the key: a draft run only clears the list
+    // rows' mark.
+    QStringList ColumnasEscritas() const
+    {
+        QStringList c;
+        if (EnLista()) c << QStringLiteral("IDLISTA") << QStringLiteral("TIPOLISTA");
+        c << QStringLiteral("IDARTICULO");
+        if (!a.rutaBorrador) {
+            c << a.destino;
+            if (EscribeUtilidad()) c << QStringLiteral("UTILIDAD");
+        }
+        return c << QStringLiteral("DESDETRIGGER");
+    }
+
     // The draft row's columns as a batch writes them (ColumnasBorrador), the new price in the
     // destination's place.
     QStringList ColumnasBorrador() const
@@ -746,14 +766,21 @@ struct CorridaAumento::Impl {
     }
     QVariantList FilaBorrador(const Recordset& fuente, const FilaAumento& f, const PreciosAumento& p, const QVariant& id) const
     {
+        return FilaBorrador([&fuente](const QString& c) { return fuente.field(c); }, f, p, id);
+    }
+    // The same, the source row's copied columns given by `campo` (kCopiadas, the offer dates and
+    // the description).
+    template <typename Campo>
+    QVariantList FilaBorrador(Campo&& campo, const FilaAumento& f, const PreciosAumento& p, const QVariant& id) const
+    {
         QVariantList v = {s.codigoLista, nombreLista, id.toString(), f.costoArticulo.toVariant(), p.precio1->toVariant()};
-        for (const QString& c : kCopiadas) v << (Igual(c, a.destino) ? p.destino.toVariant() : fuente.field(c));
+        for (const QString& c : kCopiadas) v << (Igual(c, a.destino) ? p.destino.toVariant() : campo(c));
         if (!kCopiadas.contains(a.destino, Qt::CaseInsensitive)) {
             if (Igual(a.destino, QStringLiteral("precio1"))) v[4] = p.destino.toVariant();
             else v << p.destino.toVariant();
         }
-        v << p.utilidad.toVariant() << fuente.field(QStringLiteral("FhOfertaDesde")) << fuente.field(QStringLiteral("FhOfertaHasta"))
-          << fuente.field(QStringLiteral("DESCRIPCIONARTICULO")) << 0 << s.tipoLista << ModGlobal::gUsuarioSistema;
+        v << p.utilidad.toVariant() << campo(QStringLiteral("FhOfertaDesde")) << campo(QStringLiteral("FhOfertaHasta"))
+          << campo(QStringLiteral("DESCRIPCIONARTICULO")) << 0 << s.tipoLista << ModGlobal::gUsuarioSistema;
         return v;
     }
 
@@ -772,13 +799,58 @@ struct CorridaAumento::Impl {
     static constexpr const char* kFuncionDe = "tv_aumento_borrador_de";
     // The arguments of the function: what of the prices to give (0 COSTO, 1 PRECIO1, 2 the
     // destination, 3 UTILIDAD), the list row's ID, what the rule reads of the row and its article,
-    // and the row's trigger mark and code.
-    static constexpr int kArgumentos = 11;
-    // The marks the rows of the statement running leave to clear (the list row's ID, 0, the mark),
-    // and their codes, in the rows' order: every row written had its article in the master, not
-    // suspended.
+    // the row's trigger mark and code, then what the draft row copies of the list row (kCopiadas,
+    // the offer dates, the description) and the list row's list and list type.
+    static constexpr int kLeidos = 11;
+    static const QStringList& CopiadasLlana()
+    {
+        static const QStringList c = QStringList(kCopiadas) << QStringLiteral("FhOfertaDesde") << QStringLiteral("FhOfertaHasta")
+                                                            << QStringLiteral("DESCRIPCIONARTICULO");
+        return c;
+    }
+    static int Argumentos() { return kLeidos + int(CopiadasLlana().size()) + 2; }
+    // The marks the rows of the statement running leave to clear (the list row's ID, 0, the mark)
+    // and those rows' keys with the mark cleared, in the rows' order: every row written had its
+    // article in the master, not suspended. The draft rows the statement writes, as it computes
+    // them (the values FilaBorrador gives), for the journal.
     QVector<QVariantList> marcasPagina;
-    QVariantList listasPagina;
+    ModGruposEmp::FilasEscritas listasPagina, borradorPagina;
+    // An argument of the statement's function as the journal takes it, from what the engine holds.
+    static void PonArgumento(ModGruposEmp::FilasEscritas& t, const SqliteProvider::ArgumentosFuncion& v, int i)
+    {
+        switch (v.tipo(i)) {
+        case SqliteProvider::ArgumentosFuncion::Tipo::Nulo: t.Nulo(); return;
+        case SqliteProvider::ArgumentosFuncion::Tipo::Entero: t.Entero(v.entero(i)); return;
+        case SqliteProvider::ArgumentosFuncion::Tipo::Real: t.Real(v.real(i)); return;
+        case SqliteProvider::ArgumentosFuncion::Tipo::Texto: t.Texto(v.texto(i)); return;
+        default: t.Valor(v[i]);
+        }
+    }
+    // The draft row the statement writes for the row computed last, as FilaBorrador makes it
+    // (ColumnasBorrador), from the function's arguments.
+    void PonFilaBorrador(const SqliteProvider::ArgumentosFuncion& v)
+    {
+        ModGruposEmp::FilasEscritas& t = borradorPagina;
+        const PreciosAumento& p = calculada.p;
+        t.Fila();
+        t.Texto(s.codigoLista);
+        t.Texto(nombreLista);
+        if (v.tipo(10) == SqliteProvider::ArgumentosFuncion::Tipo::Texto) t.Texto(v.texto(10));
+        else t.Texto(v[10].toString());
+        t.Real(calculada.f.costoArticulo.toDouble());
+        const bool enCopiadas = kCopiadas.contains(a.destino, Qt::CaseInsensitive);
+        t.Real((!enCopiadas && Igual(a.destino, QStringLiteral("precio1")) ? p.destino : *p.precio1).toDouble());
+        for (int k = 0; k < kCopiadas.size(); ++k) {
+            if (Igual(kCopiadas[k], a.destino)) t.Real(p.destino.toDouble());
+            else PonArgumento(t, v, kLeidos + k);
+        }
+        if (!enCopiadas && !Igual(a.destino, QStringLiteral("precio1"))) t.Real(p.destino.toDouble());
+        t.Real(p.utilidad.toDouble());
+        for (int k = 0; k < 3; ++k) PonArgumento(t, v, kLeidos + int(kCopiadas.size()) + k);
+        t.Entero(0);
+        t.Texto(s.tipoLista);
+        t.Texto(ModGlobal::gUsuarioSistema);
+    }
     std::optional<bool> llana;
     // What the run does before its first batch, given the first page's rows (Corre).
     std::function<void(int)> prepara;
@@ -814,12 +886,12 @@ struct CorridaAumento::Impl {
                      << QStringLiteral("DESCRIPCIONARTICULO");
             for (const QString& c : std::as_const(copiadas))
                 if (!fila.contains(c.toUpper()) || fila.value(c.toUpper())) return false;
-            QVector<bool> marcas(kArgumentos, false);
+            QVector<bool> marcas(Argumentos(), false);
             const QStringList leidas = {QStringLiteral("precio1"), a.destino, QStringLiteral("ConIva"), QStringLiteral("Utilidad")};
             for (int k = 0; k < leidas.size(); ++k) marcas[2 + k] = fila.value(leidas.at(k).toUpper());
             const QStringList deArticulo = {QStringLiteral("TASAIVA"), QStringLiteral("EXENTO"), QStringLiteral("COSTO")};
             for (int k = 0; k < deArticulo.size(); ++k) marcas[6 + k] = articulo.value(deArticulo.at(k));
-            sq->defineFuncion(QLatin1String(kFuncion), kArgumentos, marcas,
+            sq->defineFuncion(QLatin1String(kFuncion), Argumentos(), marcas,
                               [this](const SqliteProvider::ArgumentosFuncion& v) { return Calcula(v); });
             sq->defineFuncion(QLatin1String(kFuncionDe), 2, {false, false},
                               [this](const SqliteProvider::ArgumentosFuncion& v) { return CalculadaDe(v); });
@@ -848,8 +920,14 @@ struct CorridaAumento::Impl {
             if (!calculada.p.precio1) FaltaMonto(QStringLiteral("precio1"));
             if (const QVariant marca = v[9]; MarcaCambia(marca)) {
                 marcasPagina << QVariantList{v[1], 0, marca};
-                listasPagina << v[10];
+                const int k = kLeidos + int(CopiadasLlana().size());
+                listasPagina.Fila();
+                PonArgumento(listasPagina, v, k);
+                PonArgumento(listasPagina, v, k + 1);
+                PonArgumento(listasPagina, v, 10);
+                listasPagina.Entero(0);
             }
+            PonFilaBorrador(v);
             calculada.id = id;
             calculada.valida = true;
         }
@@ -903,11 +981,13 @@ struct CorridaAumento::Impl {
         const auto precio = [&](int que) {
             if (!std::exchange(primera, false))
                 return QStringLiteral("%1(%2, v.ID)").arg(QLatin1String(kFuncionDe)).arg(que);
+            QString copiadas;
+            for (const QString& c : CopiadasLlana()) copiadas += QStringLiteral(", v.") + c;
             return QStringLiteral("%1(%2, v.ID, v.precio1, v.%3, v.ConIva, %4, a.TASAIVA, a.EXENTO, a.COSTO, v.desdetrigger, "
-                                  "v.IdArticulo)")
+                                  "v.IdArticulo%5, v.IdLista, v.TipoLista)")
                 .arg(QLatin1String(kFuncion))
                 .arg(que)
-                .arg(a.destino, a.markup ? QStringLiteral("NULL") : QStringLiteral("v.Utilidad"));
+                .arg(a.destino, a.markup ? QStringLiteral("NULL") : QStringLiteral("v.Utilidad"), copiadas);
         };
         QStringList e = {QStringLiteral("?"), QStringLiteral("?"), QStringLiteral("v.IdArticulo"), precio(0), precio(1)};
         for (const QString& c : kCopiadas) e << (Igual(c, a.destino) ? precio(2) : QStringLiteral("v.") + c);
@@ -926,14 +1006,12 @@ struct CorridaAumento::Impl {
 
     enum class Pagina { Escrita, Vacia, NoLlana };
 
-    // The next page of the selection after `ultimo`, written in one batch by one statement:
-    // Escrita, with `leidas` its rows and `ultimo` its last code; Vacia when the selection has no
-    // more rows; NoLlana when the page goes the batch's way (nothing of it written).
-    Pagina PaginaLlana(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
+    // How many rows the next page of the selection after `desde` has (`leidas`) and its last code
+    // (`hasta`), as the page's read would find them: a full page's last row is found by skipping the
+    // others. Vacia where the selection has no more rows, NoLlana where the page goes the batch's
+    // way.
+    Pagina FinDePagina(const QString& condicion, const QString& desde, int pagina, int& leidas, QVariant& hasta)
     {
-        CuentaConfirmada cuenta;
-        // How many rows the page has and its last code, as the page's read would find them: a full
-        // page's last row is found by skipping the others.
         const QString pag = QStringLiteral(" IdArticulo FROM ") + a.tabla + QStringLiteral(" ") + condicion + desde
             + QStringLiteral(" ORDER BY IDARTICULO");
         RecordsetPtr ultima;
@@ -941,7 +1019,6 @@ struct CorridaAumento::Impl {
             ultima = db.gCnn->query(QStringLiteral("SELECT") + pag + QStringLiteral(" LIMIT 1 OFFSET ") + QString::number(pagina - 1));
         });
         if (!ultima) return Pagina::NoLlana;
-        QVariant hasta;
         if (!ultima->eof()) {
             leidas = pagina;
             hasta = ultima->field(QStringLiteral("IdArticulo"));
@@ -958,6 +1035,17 @@ struct CorridaAumento::Impl {
         if (leidas == 0) return Pagina::Vacia;
         // A code that is not a text is written as the batch's read gives it.
         if (hasta.typeId() != QMetaType::QString) return Pagina::NoLlana;
+        return Pagina::Escrita;
+    }
+
+    // The next page of the selection after `ultimo`, written in one batch by one statement:
+    // Escrita, with `leidas` its rows and `ultimo` its last code; Vacia when the selection has no
+    // more rows; NoLlana when the page goes the batch's way (nothing of it written).
+    Pagina PaginaLlana(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
+    {
+        CuentaConfirmada cuenta;
+        QVariant hasta;
+        if (const Pagina p = FinDePagina(condicion, desde, pagina, leidas, hasta); p != Pagina::Escrita) return p;
         prepara(leidas);
         PasoLote([&] { lote.Abre(); });
         if (!db.gCnn->inTransaction()) return Pagina::NoLlana;
@@ -975,49 +1063,34 @@ struct CorridaAumento::Impl {
             // The marks to clear, of the rows whose article the run reaches (a mark already clear has
             // nothing to be written): told by the rows the statement writes, as it computes them.
             marcasPagina.clear();
-            listasPagina.clear();
-            // The rows, journalled as the statement wrote them.
+            listasPagina.Limpia();
+            borradorPagina.Limpia();
             QVariantList valores{s.codigoLista, nombreLista, s.tipoLista, ModGlobal::gUsuarioSistema};
             valores << enRango;
-            const QString sql = InsertaLlana(rango);
-            long insertadas = 0;
-            bool devueltas = false;
             calculada.valida = false;
-            const bool anotadas = ModGruposEmp::ActualizaGEmpresasEscritas(
-                QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, 0,
-                [&](LectorFilas* lector) {
-                    if (!lector) {
-                        insertadas = cnn.execute(sql, valores);
-                        return;
-                    }
-                    // The rows it wrote are those past the table's last ID before it (the IDs
-                    // only grow, and the batch holds the write lock), read back in their order: a
-                    // read of the rows just written costs the engine less than their RETURNING.
-                    devueltas = true;
-                    const RecordsetPtr m = cnn.query(QStringLiteral("SELECT MAX(ID) AS M FROM V_MA_PRECIOS_BORRADOR"));
-                    const qlonglong ultimoId = m && !m->eof() ? m->field(QStringLiteral("M")).toLongLong() : 0;
-                    insertadas = cnn.execute(sql, valores);
-                    SentenciasPorLote::Contadas c(*lector);
-                    cnn.queryInto(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ID > ? ORDER BY ID"), {ultimoId}, c);
-                    if (c.filas != insertadas) throw NoLlana{};
-                },
-                {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("idlista")});
+            const long insertadas = cnn.execute(InsertaLlana(rango), valores);
             calculada.valida = false;
-            // Rows the journal could not take as written go the batch's way, which journals each.
-            if (devueltas && !anotadas && insertadas > 0) throw NoLlana{};
+            // Each row the statement wrote was computed once, by its first call.
+            if (insertadas != borradorPagina.Cuantas()) throw NoLlana{};
             const QVector<QVariantList> marcas = std::exchange(marcasPagina, {});
-            const QVariantList listasCambiadas = std::exchange(listasPagina, {});
             if (!marcas.isEmpty()
                 && SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                                 {QStringLiteral("DESDETRIGGER")}, {QStringLiteral("DESDETRIGGER")}, marcas)
                     < marcas.size())
                 throw NoLlana{};
-            for (const QVariant& id : std::as_const(listasCambiadas)) ReplicaFila(id);
+            // The page's rows journalled from the values the statement wrote, as its rule computed
+            // them: the new draft rows whole, the list rows by their key with the mark cleared.
+            borradorPagina.Anota(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, ColumnasBorrador(), false,
+                                 {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDLISTA")});
+            listasPagina.Anota(QStringLiteral("V_MA_PRECIOS"), 2,
+                               {QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO"),
+                                QStringLiteral("DESDETRIGGER")},
+                               true);
             // Every article of the page was reached, those the rules leave as they were too: the
             // recorded ones in its range (what the page lacks of them is no longer in the list).
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
-            corrida->CuentaCondicion(leidas, enAlcance, alcance);
+            corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
             gArticulosAumentados += int(insertadas);
         } catch (const NoLlana&) {
             lote.Deshace(replicas0);
@@ -1031,6 +1104,157 @@ struct CorridaAumento::Impl {
         ultimo = hasta;
         Avance(antes + leidas);
         return Pagina::Escrita;
+    }
+
+    // ---- an in-place page written by the engine in one statement ----
+
+    // An in-place run over a list on the embedded database writes a page's rows with one UPDATE …
+    // FROM: the engine reads the list rows of the page's range and their articles and writes each
+    // row, and the program's own rule (CalculaArticulo, called from the statement for each row)
+    // computes its price and margin, taking each value as the batch's read would give it. The rows
+    // it writes are those a batch writes, value for value, and each is journalled as the function
+    // computed it; a page where that cannot hold (a rule that fails) is undone and goes the
+    // batches' way.
+    static constexpr const char* kFuncionLista = "tv_aumento_lista";
+    std::optional<bool> llanaLista;
+    // The rows the statement running writes, as the journal takes them (ColumnasEscritas).
+    ModGruposEmp::FilasEscritas escritasPagina;
+
+    // Whether an in-place run's pages go by one statement each: a run over a sale list (not linked,
+    // not re-costing), in batches, on the embedded database. Told once; the function is defined
+    // on the connection then. Its arguments: what to give (0 the destination, 1 UTILIDAD), the list
+    // row's ID, the source columns the rule reads (ColumnasFuente), the article's rate, exemption
+    // and cost, and the row's list, list type and code.
+    bool LlanaLista()
+    {
+        if (llanaLista) return *llanaLista;
+        llanaLista = false;
+        auto* sq = dynamic_cast<SqliteProvider*>(db.gCnn.get());
+        if (!gPaginasPorSentencia || a.rutaBorrador || a.rutaCostoBorrador || !EnLista() || a.enlazada || !PorLotes() || !sq)
+            return false;
+        try {
+            const auto dinero = [&](const QString& tabla) {
+                QHash<QString, bool> d;
+                const RecordsetPtr r = sq->query(QStringLiteral("SELECT * FROM ") + tabla + QStringLiteral(" WHERE 1 = 0"));
+                for (const ColumnInfo& c : r->columns()) d.insert(c.name.toUpper(), c.isMoney());
+                return d;
+            };
+            const QHash<QString, bool> fila = dinero(a.tabla), articulo = dinero(QStringLiteral("V_MA_ARTICULOS"));
+            const auto fuente = ColumnasFuente();
+            QVector<bool> marcas(2 + int(fuente.size()) + 6, false);
+            for (size_t k = 0; k < fuente.size(); ++k) {
+                if (!fila.contains(fuente[k].second.toUpper())) return false;
+                marcas[2 + int(k)] = fila.value(fuente[k].second.toUpper());
+            }
+            const QStringList deArticulo = {QStringLiteral("TASAIVA"), QStringLiteral("EXENTO"), QStringLiteral("COSTO")};
+            for (int k = 0; k < deArticulo.size(); ++k) marcas[2 + int(fuente.size()) + k] = articulo.value(deArticulo.at(k));
+            sq->defineFuncion(QLatin1String(kFuncionLista), int(marcas.size()), marcas,
+                              [this](const SqliteProvider::ArgumentosFuncion& v) { return CalculaLista(v); });
+        } catch (const ProgramError&) {
+            return false;
+        }
+        llanaLista = true;
+        return true;
+    }
+
+    // The price or the margin of the row the statement is on, computed once for the row (whichever
+    // column the engine sets first) as the batch computes it.
+    QVariant CalculaLista(const SqliteProvider::ArgumentosFuncion& v)
+    {
+        const qlonglong id = v.entero(1);
+        if (!calculada.valida || calculada.id != id) {
+            calculada.valida = false;
+            FilaAumento& f = calculada.f;
+            f = FilaAumento();
+            const auto fuente = ColumnasFuente();
+            const int n = int(fuente.size());
+            for (int k = 0; k < n; ++k) f.*fuente[size_t(k)].first = v[2 + k];
+            ArticuloEnSeguido(f, v[2 + n], v[3 + n], v[4 + n]);
+            calculada.p = CalculaArticulo(a, f);
+            escritasPagina.Fila();
+            for (int k = 5; k < 8; ++k) PonArgumento(escritasPagina, v, k + n);
+            escritasPagina.Real(calculada.p.destino.toDouble());
+            if (EscribeUtilidad()) escritasPagina.Real(calculada.p.utilidad.toDouble());
+            escritasPagina.Entero(0);
+            calculada.id = id;
+            calculada.valida = true;
+        }
+        return v.entero(0) == 0 ? calculada.p.destino.toVariant() : calculada.p.utilidad.toVariant();
+    }
+
+    // The statement that writes the page's list rows; its values are the range's.
+    QString ActualizaLlana(const QString& rango) const
+    {
+        QString args = QStringLiteral("s.ID");
+        for (const auto& c : ColumnasFuente()) args += QStringLiteral(", s.") + c.second;
+        args += QStringLiteral(", s.tv_tasa, s.tv_exento, s.tv_costo, s.IdLista, s.TipoLista, s.IdArticulo");
+        const auto precio = [&](int que) { return QStringLiteral("%1(%2, %3)").arg(QLatin1String(kFuncionLista)).arg(que).arg(args); };
+        QString sets = a.destino + QStringLiteral(" = ") + precio(0);
+        if (EscribeUtilidad()) sets += QStringLiteral(", UTILIDAD = ") + precio(1);
+        sets += QStringLiteral(", DESDETRIGGER = 0");
+        return QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets
+            + QStringLiteral(" FROM (SELECT v.*, a.TASAIVA AS tv_tasa, a.EXENTO AS tv_exento, a.COSTO AS tv_costo FROM (SELECT * FROM ")
+            + a.tabla + rango
+            + QStringLiteral(") v JOIN V_MA_ARTICULOS a ON a.IDARTICULO = v.IdArticulo AND a.SUSPENDIDO = 0) AS s "
+                             "WHERE V_MA_PRECIOS.ID = s.ID");
+    }
+
+    // The next page after `ultimo` written in place by one statement, as PaginaLlana does for the
+    // draft.
+    Pagina PaginaLlanaLista(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
+    {
+        CuentaConfirmada cuenta;
+        QVariant hasta;
+        if (const Pagina p = FinDePagina(condicion, desde, pagina, leidas, hasta); p != Pagina::Escrita) return p;
+        prepara(leidas);
+        PasoLote([&] { lote.Abre(); });
+        if (!db.gCnn->inTransaction()) return Pagina::NoLlana;
+        const int replicas0 = lote.Replicas();
+        try {
+            DbProvider& cnn = *db.gCnn;
+            QVariantList valores;
+            const QString rango = Rango(condicion, ultimo, hasta, valores);
+            escritasPagina.Limpia();
+            calculada.valida = false;
+            const long escritas = cnn.execute(ActualizaLlana(rango), valores);
+            calculada.valida = false;
+            // Each row the statement wrote was computed once.
+            if (escritas != escritasPagina.Cuantas()) throw NoLlana{};
+            gListasActualizadas += int(escritas);
+            // The rows journalled from the values the statement wrote, as the rule computed them:
+            // each list row by its key and the columns it changed.
+            escritasPagina.Anota(replica, 2, ColumnasEscritas(), true);
+            QVariantList alcance;
+            const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
+            corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
+            gArticulosAumentados += int(escritas);
+        } catch (const NoLlana&) {
+            escritasPagina.Limpia();
+            lote.Deshace(replicas0);
+            return Pagina::NoLlana;
+        } catch (const ProgramError&) {
+            escritasPagina.Limpia();
+            lote.Deshace(replicas0);
+            return Pagina::NoLlana;
+        }
+        PasoLote([&] { lote.Confirma(); });
+        cuenta.confirmada = !db.gCnn->inTransaction();
+        ultimo = hasta;
+        Avance(antes + leidas);
+        return Pagina::Escrita;
+    }
+
+    // How many rows the next page written by one statement takes: as many as hold the main file
+    // about kPaginaMs, from what the last one took (`filas` rows in `ns`), within bounds: the write
+    // lock is held that long whatever the machine's speed, and a fast machine commits seldom.
+    static constexpr qint64 kPaginaMs = 60;
+    static int PaginaSiguiente(int filas, qint64 ns)
+    {
+        const double porFila = double(std::max<qint64>(ns, 1)) / std::max(filas, 1);
+        const double cabe = double(kPaginaMs) * 1e6 / porFila;
+        // It grows at most twice and shrinks at most to half from one page to the next.
+        const int siguiente = int(std::clamp(cabe, filas / 2.0, filas * 2.0));
+        return std::clamp(siguiente, 1000, 16000);
     }
 
     void Corre()
@@ -1065,7 +1289,11 @@ struct CorridaAumento::Impl {
             // the column's own, as the comparison's).
             // A page written by one statement is a batch of its own, four batches' rows: the engine
             // writes them in a fraction of a batch's time.
-            const int pagina = Llana() ? 4 * gFilasPorLote : std::max(1000, gFilasPorLote);
+            // An in-place page given a batch's size (a test's) holds that many rows.
+            const bool porSentencia = Llana() || LlanaLista();
+            int pagina = !porSentencia ? std::max(1000, gFilasPorLote)
+                : !a.rutaBorrador && gFilasFijadas ? gFilasPorLote
+                                                   : 4 * gFilasPorLote;
             const QString enlace = condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
             QVariant ultimo;
             bool primera = true;
@@ -1090,13 +1318,17 @@ struct CorridaAumento::Impl {
             for (;;) {
                 const QString desde = ultimo.isValid() ? enlace + QStringLiteral("IDARTICULO > ") + Q(ultimo.toString()) : QString();
                 const QString orden = QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO");
-                if (Llana()) {
+                if (porSentencia) {
                     int leidas = 0;
-                    const Pagina p = PaginaLlana(condicion, desde, ultimo, pagina, leidas);
+                    QElapsedTimer reloj;
+                    reloj.start();
+                    const Pagina p = a.rutaBorrador ? PaginaLlana(condicion, desde, ultimo, pagina, leidas)
+                                                    : PaginaLlanaLista(condicion, desde, ultimo, pagina, leidas);
                     if (p == Pagina::Vacia) break;
                     if (p == Pagina::Escrita) {
                         antes += leidas;
                         if (leidas < pagina) break;
+                        if (!gFilasFijadas) pagina = PaginaSiguiente(pagina, reloj.nsecsElapsed());
                         continue;
                     }
                 }

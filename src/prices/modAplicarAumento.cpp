@@ -676,6 +676,9 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
     if (reanuda.termina != 0) {
         condicion = condicionListas;
         condicionOrigen = condicionListasOrigen;
+    } else if (a.hayLista && Articulos.trimmed().isEmpty()) {
+        // A run over a whole list goes over its rows in code order: it records how far it got.
+        sel.alcance.marca = u.LimitaLargo((a.enlazada ? ListaDestino : Lista).trimmed(), 4) + QLatin1Char('|') + tipoLista;
     } else {
         sel.alcance.consulta = articulosRun;
     }
@@ -693,7 +696,7 @@ void AplicarAumentoBorrador(double& Porcentaje, const QString& Articulos, QLabel
 
 void Reset()
 {
-    SetFilasPorLote(1000);
+    SetFilasPorLote(0);
     SetPaginasPorSentencia(true);
     gAumentoConfirmado = false;
     gListasActualizadas = 0;

@@ -125,10 +125,12 @@ QString TextoConfirmacion(bool Markup, const Currency& Porcentaje, const QString
 // The codes the confirmation lists: each trimmed, the empty ones left out.
 QStringList CodigosConfirmacion(const QString& Articulos);
 
-// A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer).
+// A run commits its rows in batches of at most 250 ms and this many rows (1000; tests set fewer;
+// 0 the default again). A size given also makes an in-place page written by one statement.
 void SetFilasPorLote(int Filas);
-// A staged run of one list on the embedded database writes each page of four batches' rows by one
-// statement (true; tests set false to hold it to the batches' own writes).
+// On the embedded database a staged run of one list writes each page of four batches' rows by one
+// statement, and an in-place run over a list each page of four batches' rows (of one batch where a
+// size was given) by one statement (true; tests set false to hold them to the batches' own writes).
 void SetPaginasPorSentencia(bool Si);
 
 // Forgets the module state (tests).

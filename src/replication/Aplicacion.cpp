@@ -6,6 +6,8 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <clocale>
+#include <locale.h>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -833,11 +835,67 @@ void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::f
     SentenciasPorLote::EnTramos(cnn, filas, valoresPorFila, porTramo, pon, sentencia, diferidas());
 }
 
+// The most columns of a change whose rows an embedded target takes as their text.
+constexpr qsizetype kColumnasPorTexto = 10;
+
+// The rows of a change as one table of a statement, at an embedded target: the change's text of
+// them bound as one value and read by the engine (json_each), each column taken from its place in
+// a row (-1: a Null). Its text depends on the columns only, so one statement of each shape serves
+// every delivery, however many rows it carries.
+QString tablaDelTexto(const QStringList& columnas, const QVector<int>& deFuente)
+{
+    QString t = QStringLiteral("(SELECT ");
+    for (int k = 0; k < columnas.size(); ++k) {
+        if (k) t += QStringLiteral(", ");
+        const int i = deFuente.value(k, -1);
+        t += (i >= 0 ? QStringLiteral("j.value ->> %1").arg(i) : QStringLiteral("NULL")) + QStringLiteral(" AS ") + columnas[k];
+    }
+    return t + QStringLiteral(" FROM json_each(?) AS j) AS tv");
+}
+
+// The rows of a change (`filas`, its rows' table at an embedded target, bound to `texto`) that the
+// target does not hold, found by their key (`dondeClave`), copied whole from the main database.
+void copiaFaltantes(DB_Dll& d, const QString& base, const Cambio& c, const QString& filas, const QStringList& dondeClave,
+                    const QVariantList& texto)
+{
+    auto* embebida = dynamic_cast<SqliteProvider*>(d.gCnn.get());
+    if (!embebida) return;
+    const QString tabla = SinAdmin(c.tabla);
+    const QStringList posiciones = ModGruposEmp::CamposClaveTabla(tabla);
+    QStringList elegidas;
+    for (int k = 0; k < dondeClave.size(); ++k) elegidas << QStringLiteral("tv.tv_k%1").arg(k + 1);
+    const RecordsetPtr rs = embebida->queryNative(QStringLiteral("SELECT ") + elegidas.join(QStringLiteral(", "))
+                                                      + QStringLiteral(" FROM ") + filas + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ")
+                                                      + tabla + QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND "))
+                                                      + QStringLiteral(")"),
+                                                  texto);
+    QList<Cambio> copias;
+    for (; rs && !rs->eof(); rs->moveNext()) {
+        Cambio k;
+        k.tabla = c.tabla;
+        k.operacion = 2;
+        k.flags = QStringLiteral("111");
+        int j = 0;
+        for (int i = 0; i < 6; ++i) {
+            if (posiciones.value(i).isEmpty() || j >= rs->fieldCount()) {
+                k.valores << QString();
+                continue;
+            }
+            const QVariant v = rs->value(j++);
+            k.valores << (v.typeId() == QMetaType::QString ? Q(v.toString()) : ModGruposEmp::LiteralValor(v, 20));
+        }
+        copias << k;
+    }
+    if (!copias.isEmpty()) Copia(d, base).Aplica(copias);
+}
+
 // A copy with its rows' values, as the journal holds them, applied at the target: the rows the
 // target has take the values by their key where one of them differs (the statement itself
 // leaves alone a row whose values are the same, so that its triggers see no change), the rows
-// it lacks are inserted; a column the source lacks keeps its value at the target (a new row takes
-// Null there). Many rows a statement, the values bound, each shape prepared once.
+// it lacks are inserted (not those of a copy of its changed columns only); a column the source
+// lacks keeps its value at the target (a new row takes its default there). At an embedded target
+// the rows go as the journal's text of them, bound as one value, each statement prepared once;
+// elsewhere many rows a statement, their values bound, each shape prepared once.
 void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
 {
     const QString tabla = SinAdmin(c.tabla);
@@ -870,13 +928,34 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         deClaves << i;
     }
     if (claves.isEmpty()) return;
-    const QVector<QVariantList> filas = Diario::Filas(c);
+    // The engine reads a column of a row from its text at each mention of it: rows of a few columns
+    // go as their text, wider ones as values bound one by one.
+    auto* embebida = dynamic_cast<SqliteProvider*>(&cnn);
+    const bool porTexto = embebida && c.filas.isEmpty() && !c.textoFilas.isEmpty() && c.columnas.size() <= kColumnasPorTexto;
+    const QVector<QVariantList> filas = porTexto ? QVector<QVariantList>() : Diario::Filas(c);
     // A statement's values, row after row: each row's values at those places (-1: a Null).
     auto ponDe = [&filas](const QVector<int>& lugares) {
         return [&filas, lugares](qsizetype k, QVariantList& out) {
             const QVariantList& f = filas.at(k);
             for (const int i : lugares) out << (i >= 0 && i < f.size() ? f.at(i) : QVariant());
         };
+    };
+    const QVariantList texto = porTexto ? QVariantList{QString::fromUtf8(c.textoFilas)} : QVariantList();
+    // A statement at an embedded target that takes the rows' text runs now, after the writes
+    // held so far, which keeps the delivery's order.
+    const auto enviaDiferidas = [&] {
+        if (tDiferido && !tDiferido->escrituras.isEmpty()) cnn.enviaLote(std::exchange(tDiferido->escrituras, {}), false, false);
+    };
+    // Every row written by the statement `sentencia` makes of a table of them.
+    const auto escribeFilas = [&](const QStringList& columnas, const QVector<int>& deFuente,
+                                  const std::function<QString(const QString& filas)>& sentencia) -> long {
+        if (porTexto) {
+            enviaDiferidas();
+            return embebida->executeNative(sentencia(tablaDelTexto(columnas, deFuente)), texto);
+        }
+        enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
+                 [&](const QString& marcas) { return sentencia(SentenciasPorLote::TablaDeFilas(marcas, columnas)); });
+        return -1;
     };
     const bool sqlite = cnn.targetIsSqlite();
     // The server road (SQLite through its driver takes the same text, translated).
@@ -894,9 +973,17 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     bool alguna = actualiza;
     if (actualiza && inserta && c.operacion == 1 && !porServidor && cnn.inTransaction()) {
         alguna = false;
+        const QString existe = QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+            + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(")");
+        if (porTexto) {
+            enviaDiferidas();
+            const RecordsetPtr rs = embebida->queryNative(
+                QStringLiteral("SELECT 1 FROM ") + tablaDelTexto(nombres, deClaves) + existe + QStringLiteral(" LIMIT 1"), texto);
+            alguna = rs && !rs->eof();
+        }
         const int porLectura = std::max(1, kValoresPorEscritura / std::max(1, int(deClaves.size())));
         const auto pon = ponDe(deClaves);
-        for (qsizetype k = 0; k < filas.size() && !alguna; k += porLectura) {
+        for (qsizetype k = 0; !porTexto && k < filas.size() && !alguna; k += porLectura) {
             const int n = int(std::min<qsizetype>(porLectura, filas.size() - k));
             QVariantList valores;
             valores.reserve(n * deClaves.size());
@@ -904,8 +991,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             const RecordsetPtr rs = leeDestino(
                 cnn,
                 QStringLiteral("SELECT TOP 1 1 FROM ") + SentenciasPorLote::TablaDeFilas(SentenciasPorLote::Marcas(n, int(deClaves.size())), nombres)
-                    + QStringLiteral(" WHERE EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
-                    + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(")"),
+                    + existe,
                 valores);
             alguna = rs && !rs->eof();
         }
@@ -965,6 +1051,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             tandas.resize(1);
             for (int j = 0; j < puestas.size(); ++j) tandas[0] << j;
         }
+        long cambiadas = 0;
         for (const QVector<int>& tanda : std::as_const(tandas)) {
             QStringList sets, difiere;
             QStringList columnas = nombres;
@@ -979,9 +1066,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
                 + QStringLiteral(" FROM ");
             const QString pie = QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
                 + difiere.join(QStringLiteral(" OR ")) + u')';
-            enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
-                     [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
+            cambiadas += escribeFilas(columnas, deFuente, [&](const QString& deFilas) { return cabeza + deFilas + pie; });
         }
+        // Rows of their changed columns only that the target lacks (a point of sale out of service
+        // when they were added) are copied whole from the main database, as a copy by key is: an
+        // embedded target tells which, where one UPDATE changed fewer rows than the change holds.
+        if (!inserta && porTexto && c.claves.isEmpty() && (tandas.size() != 1 || cambiadas < c.CuantasFilas()))
+            copiaFaltantes(d, base, c, tablaDelTexto(nombres, deClaves), dondeClave, texto);
     }
     if (inserta) {
         QString tipos;
@@ -992,18 +1083,21 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         const QStringList insertadas = lista.split(QLatin1Char(','));
         QStringList columnas = nombres, elegidas, nombradas;
         QVector<int> deFuente = deClaves;
-        for (int k = 0; k < insertadas.size(); ++k) {
-            columnas << QStringLiteral("tv_c%1").arg(k + 1);
-            elegidas << QStringLiteral("tv.tv_c%1").arg(k + 1);
-            nombradas << nombreEnSentencia(insertadas[k]);
-            deFuente << lugar(insertadas[k]);
+        // A column the change does not carry takes its default.
+        for (const QString& k : insertadas) {
+            const int i = lugar(k);
+            if (i < 0) continue;
+            columnas << QStringLiteral("tv_c%1").arg(columnas.size() - nombres.size() + 1);
+            elegidas << QStringLiteral("tv.") + columnas.back();
+            nombradas << nombreEnSentencia(k);
+            deFuente << i;
         }
+        if (nombradas.isEmpty()) return;
         const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
             + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
         const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
             + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
-                 [&](const QString& marcas) { return cabeza + SentenciasPorLote::TablaDeFilas(marcas, columnas) + pie; });
+        escribeFilas(columnas, deFuente, [&](const QString& deFilas) { return cabeza + deFilas + pie; });
     }
 }
 
@@ -1317,6 +1411,9 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
     // An embedded target takes the request's parts in-process: its transaction begins with the
     // record, so that a read the entries make there (after the writes held so far) is inside it.
     const bool enProceso = dynamic_cast<SqliteProvider*>(&c) != nullptr;
+    // What it hands the engine in-process is the one request a delivery is.
+    std::optional<DbProvider::UnaPeticion> peticion;
+    if (enProceso) peticion.emplace(c);
     try {
         if (enProceso) c.enviaLote(std::exchange(diferido.escrituras, {}), true, false);
         tDiferido = &diferido;
@@ -1366,8 +1463,33 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
 
 } // namespace
 
+namespace {
+// A delivery reads the numbers of a change's text in the engine, whose reading of a real follows
+// the C library's numeric locale: the operator's (a decimal comma) would cut "13.75" to 13. The
+// delivering thread reads numbers as the text writes them while it delivers; nothing it tells the
+// operator is formatted by that locale.
+class NumerosComoSeEscriben {
+public:
+    NumerosComoSeEscriben()
+    {
+        thread_local const locale_t c = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(locale_t(0))));
+        m_antes = c ? uselocale(c) : locale_t(0);
+    }
+    ~NumerosComoSeEscriben()
+    {
+        if (m_antes) uselocale(m_antes);
+    }
+    NumerosComoSeEscriben(const NumerosComoSeEscriben&) = delete;
+    NumerosComoSeEscriben& operator=(const NumerosComoSeEscriben&) = delete;
+
+private:
+    locale_t m_antes;
+};
+} // namespace
+
 Resultado Entrega(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
 {
+    const NumerosComoSeEscriben numeros;
     if (entradas.isEmpty()) {
         Resultado r;
         r.ok = true;

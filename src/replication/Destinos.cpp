@@ -3,6 +3,8 @@
 #include <QCryptographicHash>
 #include <QFileInfo>
 
+#include <mutex>
+
 #include <map>
 #include <memory>
 
@@ -249,9 +251,12 @@ namespace {
 struct Kept {
     std::unique_ptr<DB_Dll> db;
     bool escribible = false; // whether the embedded file could be written when it was opened
+    qint64 uso = 0;          // when it was last connected to, in the order of the connections
 };
 
 struct Conexiones {
+    // The targets' threads open and look up their connections at once.
+    std::recursive_mutex m;
     std::map<QString, Kept> porTexto;
     DB_Dll* actual = nullptr;
     std::unique_ptr<DB_Dll> ninguna; // gDBDestino before any target was connected
@@ -336,12 +341,15 @@ bool Abierta(const DB_Dll& db)
 DB_Dll& Conexion(const QString& servidor, const QString& base, const QString& usuario, const QString& clave)
 {
     Conexiones& e = conexiones();
+    const std::lock_guard<std::recursive_mutex> l(e.m);
     const bool embebida = esSqlite(servidor);
     const QString ruta = embebida && !base.isEmpty() ? Principal().RutaBaseHermana(base) : base;
     // The password takes part only as a digest.
     const QChar sep(0x1f);
     const QString digesto = QString::fromLatin1(QCryptographicHash::hash(clave.toUtf8(), QCryptographicHash::Sha256).toHex());
     Kept& c = e.porTexto[servidor.toUpper() + sep + ruta + sep + usuario + sep + digesto];
+    static qint64 usos = 0;
+    c.uso = ++usos;
     if (!c.db) c.db = std::make_unique<DB_Dll>();
     DB_Dll& d = *c.db;
     e.actual = &d;
@@ -362,8 +370,11 @@ bool Reabre(DB_Dll& db)
 {
     Conexiones& e = conexiones();
     bool* escribible = nullptr;
-    for (auto& [texto, c] : e.porTexto)
-        if (c.db.get() == &db) escribible = &c.escribible;
+    {
+        const std::lock_guard<std::recursive_mutex> l(e.m);
+        for (auto& [texto, c] : e.porTexto)
+            if (c.db.get() == &db) escribible = &c.escribible;
+    }
     bool otra = false;
     abre(db, escribible ? *escribible : otra);
     return Abierta(db);
@@ -387,14 +398,27 @@ void SetPrincipalDelHilo(DB_Dll* db)
 DB_Dll& Actual()
 {
     Conexiones& e = conexiones();
+    const std::lock_guard<std::recursive_mutex> l(e.m);
     if (e.actual) return *e.actual;
     if (!e.ninguna) e.ninguna = std::make_unique<DB_Dll>();
     return *e.ninguna;
 }
 
+DB_Dll* Guardada(const QString& servidor, const QString& base)
+{
+    Conexiones& e = conexiones();
+    const std::lock_guard<std::recursive_mutex> l(e.m);
+    const QString ruta = esSqlite(servidor) && !base.isEmpty() ? Principal().RutaBaseHermana(base) : base;
+    const Kept* ultima = nullptr;
+    for (const auto& [texto, c] : e.porTexto)
+        if (c.db && Igual(c.db->gServidor, servidor) && Igual(c.db->gDBName, ruta) && (!ultima || c.uso > ultima->uso)) ultima = &c;
+    return ultima ? ultima->db.get() : nullptr;
+}
+
 void CierraConexiones()
 {
     Conexiones& e = conexiones();
+    const std::lock_guard<std::recursive_mutex> l(e.m);
     for (auto& [texto, c] : e.porTexto)
         if (c.db) {
             try {

@@ -99,8 +99,11 @@ bool Reabre(DB_Dll& db);
 DB_Dll& Principal();
 void SetPrincipalDelHilo(DB_Dll* db);
 
-// The current target's connection (gDBDestino).
+// The current target's connection (gDBDestino): the one connected last, by any thread.
 DB_Dll& Actual();
+// The connection kept to a target's database (the one last connected to, of those opened with
+// each login there), or none: what a session keeps between its sends.
+DB_Dll* Guardada(const QString& servidor, const QString& base);
 bool Abierta(const DB_Dll& db);
 void CierraConexiones();
 

@@ -11,6 +11,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "Currency.h"
 #include "DB_Dll.h"
 #include "ClavesTabla.h"
 #include "Destinos.h"
@@ -756,6 +758,139 @@ bool AnotaEscritas(const QString& tabla, long operacion, int copias,
 
 namespace {
 
+// A value as a writer bound it, as the journal's text holds it: an amount as its number, a date as
+// the text the embedded engine stores for it, any other as anexaJson writes it.
+template <class Bytes>
+void anexaEscrito(Bytes& a, const QVariant& v)
+{
+    if (!v.isValid() || v.isNull()) {
+        a += "null";
+        return;
+    }
+    if (v.metaType() == QMetaType::fromType<Currency>()) {
+        anexaReal(a, v.value<Currency>().toDouble());
+        return;
+    }
+    switch (v.typeId()) {
+    case QMetaType::QDate:
+        TextoJson::Anexa(a, v.toDate().toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral("T00:00:00"));
+        return;
+    case QMetaType::QDateTime: TextoJson::Anexa(a, v.toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))); return;
+    case QMetaType::QTime: TextoJson::Anexa(a, v.toTime().toString(QStringLiteral("HH:mm:ss"))); return;
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::UInt: case QMetaType::Long: case QMetaType::ULong:
+    case QMetaType::Char: case QMetaType::SChar: case QMetaType::UChar:
+        anexaEntero(a, v.toLongLong());
+        return;
+    case QMetaType::ULongLong:
+        if (v.toULongLong() <= quint64(std::numeric_limits<qint64>::max())) {
+            anexaEntero(a, v.toLongLong());
+            return;
+        }
+        anexaReal(a, v.toDouble());
+        return;
+    case QMetaType::Float: anexaReal(a, v.toDouble()); return;
+    default: anexaJson(a, v);
+    }
+}
+
+} // namespace
+
+namespace {
+// A change of rows with their values, as the writer gives their text.
+void anotaTexto(const QString& tabla, long operacion, const QStringList& columnas, QByteArray texto, qsizetype filas,
+                bool soloCambiadas, int cuenta, const QStringList& claves)
+{
+    Cambio c;
+    c.tabla = SinAdmin(tabla);
+    c.operacion = operacion;
+    c.flags = soloCambiadas ? QStringLiteral("010") : QStringLiteral("111");
+    c.columnas = columnas;
+    c.claves = claves;
+    c.cuenta = cuenta > 0 ? cuenta : int(filas);
+    c.textoFilas = std::move(texto);
+    c.filasEnTexto = filas;
+    Anota(c);
+}
+} // namespace
+
+void AnotaFilas(const QString& tabla, long operacion, const QStringList& columnas, const QVector<QVariantList>& filas,
+                bool soloCambiadas, int cuenta, const QStringList& claves)
+{
+    if (filas.isEmpty() || columnas.isEmpty()) return;
+    FilasEnTexto t;
+    for (const QVariantList& f : filas) {
+        t.Fila();
+        for (qsizetype j = 0; j < columnas.size(); ++j) t.Valor(f.value(j));
+    }
+    t.Anota(tabla, operacion, columnas, soloCambiadas, claves, cuenta);
+}
+
+void FilasEnTexto::Fila()
+{
+    if (m_filas == 0) {
+        m_texto.reserve(4096);
+        m_texto += "[[";
+    } else {
+        m_texto += "],[";
+    }
+    ++m_filas;
+    m_primero = true;
+}
+
+void FilasEnTexto::Separa()
+{
+    if (!m_primero) m_texto += ',';
+    m_primero = false;
+}
+
+void FilasEnTexto::Nulo()
+{
+    Separa();
+    m_texto += "null";
+}
+
+void FilasEnTexto::Entero(qint64 n)
+{
+    Separa();
+    anexaEntero(m_texto, n);
+}
+
+void FilasEnTexto::Real(double d)
+{
+    Separa();
+    anexaReal(m_texto, d);
+}
+
+void FilasEnTexto::Texto(QStringView t)
+{
+    Separa();
+    TextoJson::Anexa(m_texto, t);
+}
+
+void FilasEnTexto::Valor(const QVariant& v)
+{
+    Separa();
+    anexaEscrito(m_texto, v);
+}
+
+void FilasEnTexto::Limpia()
+{
+    m_texto.clear();
+    m_filas = 0;
+    m_primero = true;
+}
+
+void FilasEnTexto::Anota(const QString& tabla, long operacion, const QStringList& columnas, bool soloCambiadas,
+                         const QStringList& claves, int cuenta)
+{
+    if (m_filas == 0 || columnas.isEmpty()) return;
+    m_texto += "]]";
+    anotaTexto(tabla, operacion, columnas, std::exchange(m_texto, {}), std::exchange(m_filas, 0), soloCambiadas, cuenta, claves);
+    m_primero = true;
+}
+
+namespace {
+
 // A copy with its rows' values as the journal's text: the change's members in the order and form
 // the JSON writer gives them (Cambio::Json), then the rows' text as it was read.
 QByteArray TextoConValores(const Cambio& c)
@@ -900,8 +1035,14 @@ void escribe()
         for (const Cambio& c : cambios) {
             if (!g.Recibe(c.tabla)) continue;
             Cambio k = c;
-            // A row copy at the company-group database does only what GRP_Tipos allows.
-            if (!k.EsLote()) k.flags = g.tipos.isEmpty() ? QStringLiteral("000") : g.tipos;
+            // A row copy at the company-group database does only what GRP_Tipos allows, and no
+            // more than the copy itself allows (rows of their changed columns only add none).
+            if (!k.EsLote()) {
+                QString tipos = g.tipos.isEmpty() ? QStringLiteral("000") : g.tipos;
+                for (qsizetype i = 0; i < tipos.size() && i < k.flags.size(); ++i)
+                    if (k.flags[i] == u'0') tipos[i] = u'0';
+                k.flags = tipos;
+            }
             f.agrega(texto(k), k.cuenta);
         }
         if (f.cuantos) filas << f;

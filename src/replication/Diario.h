@@ -74,6 +74,40 @@ void Anota(const Cambio& c);
 bool AnotaEscritas(const QString& tabla, long operacion, int copias,
                    const std::function<void(LectorFilas* devueltas)>& escribe, const QStringList& nombradas = {});
 
+// Rows a writer just wrote in the open transaction, journalled from the values it wrote them with
+// (nothing is read again at the commit): `columnas` the columns written, among them the table's
+// key columns (or, for a table without key columns, `claves`, the columns a target finds each row
+// by); `filas` each row's values in that order, as they were bound: texts, numbers, amounts,
+// dates, Null. With `soloCambiadas` the rows carry only what the write changed: a target updates
+// the rows it holds and adds none (a row it lacks would lack every other column). `cuenta`: the
+// changes they stand for in the pending counts (0: one a row).
+void AnotaFilas(const QString& tabla, long operacion, const QStringList& columnas, const QVector<QVariantList>& filas,
+                bool soloCambiadas, int cuenta = 0, const QStringList& claves = {});
+
+// The rows of AnotaFilas made as the journal's text as they are written, value by value, without
+// a list of values for each row: a writer that computes its rows one by one (in a statement's own
+// function) adds each there. Each value as AnotaFilas writes it.
+class FilasEnTexto {
+public:
+    void Fila();
+    void Nulo();
+    void Entero(qint64 n);
+    void Real(double d);
+    void Texto(QStringView t);
+    void Valor(const QVariant& v);
+    qsizetype Cuantas() const { return m_filas; }
+    void Limpia();
+    // Journals the rows (as AnotaFilas) and empties the text.
+    void Anota(const QString& tabla, long operacion, const QStringList& columnas, bool soloCambiadas,
+               const QStringList& claves = {}, int cuenta = 0);
+
+private:
+    void Separa();
+    QByteArray m_texto;
+    qsizetype m_filas = 0;
+    bool m_primero = true; // the row's first value is next
+};
+
 // The changes kept for the open transaction; DescartaDesde(n) drops those after the first n (a
 // part of the transaction rolled back to a savepoint).
 int Cantidad();

@@ -78,8 +78,30 @@ struct Acceso {
     bool operator==(const Acceso&) const = default;
 };
 
-// The sender's thread: it takes a request, runs a round, and waits for the next. What it has to
-// tell or record goes to the window's thread, in order, outside any write transaction there.
+// A target database's deliveries, on a thread of its own with its own connection to the main
+// database and its target's kept connection, both kept between rounds: it reads its targets'
+// entries in their order and delivers them, and a slow or locked target delays only itself. Its
+// state is the sender's (Hilo::m).
+struct Trabajador {
+    std::thread t;
+    bool pedido = false;
+    bool ocupado = false;
+    bool parar = false;
+    QStringList destinos; // the targets it serves (two may share a database), in their order
+    // Their entries as the sender's own read found them, and whether the journal held more past
+    // that read (the thread then reads its targets' on its own).
+    std::map<QString, QList<Entrada>> leidas;
+    bool mas = false;
+    std::shared_ptr<const Destinos::Todos> todos;
+    QString origen;
+    Acceso acceso;
+    // What its targets took and the journal still holds (its acknowledgement to come).
+    std::set<qlonglong> sinAcuse;
+};
+
+// The sender's thread: it takes a request, hands each target database's thread its targets,
+// acknowledges what they took, and waits for the next. What they have to tell or record goes to
+// the window's thread, in order, outside any write transaction there.
 struct Hilo {
     std::mutex m;
     std::condition_variable cv;
@@ -101,9 +123,15 @@ struct Hilo {
     bool drenando = false;
     // The access the thread could not open a connection with: sent on the window's thread.
     std::optional<Acceso> sinHilo;
+    // The target databases' threads, by the database (server and name, upper case).
+    std::map<QString, std::unique_ptr<Trabajador>> trabajadores;
+    // What their targets took, to leave the journal.
+    std::vector<qlonglong> acuses;
 };
 
 struct Estado {
+    // What the targets' threads share of it (detenidos, avisados) is theirs one at a time.
+    std::mutex m;
     bool enviando = false;
     bool otraVez = false;
     // Targets whose queue an entry they refused stopped, in this session; at the next start the
@@ -123,6 +151,13 @@ Estado& estado()
 {
     static Estado e;
     return e;
+}
+
+bool detenido(const QString& clave)
+{
+    Estado& e = estado();
+    const std::lock_guard<std::mutex> l(e.m);
+    return e.detenidos.count(clave) > 0;
 }
 
 Hilo& hilo();
@@ -317,8 +352,11 @@ void pasajero(const Destino& d, const QString& sql, long nativo, const QString& 
               int estilo, const QString& titulo)
 {
     Estado& e = estado();
-    if (!e.avisados.insert(d.clave).second) return;
-    e.cajas[d.clave] = mensaje;
+    {
+        const std::lock_guard<std::mutex> l(e.m);
+        if (!e.avisados.insert(d.clave).second) return;
+        e.cajas[d.clave] = mensaje;
+    }
     // The box holds no window: the station may be idle, and the fault pass before anyone reads it
     // (the status bar says what each point of sale lacks meanwhile).
     alVentana([sql, que = proceso(d.servidor, d.base), nativo, descripcion, mensaje, estilo, titulo] {
@@ -412,7 +450,10 @@ QString queLleva(const Entrada& entrada, const QString& descripcion)
 // what it could not take.
 void rechazada(const Destino& d, const Entrada& entrada, const Aplicacion::Resultado& r)
 {
-    estado().detenidos.insert(d.clave);
+    {
+        const std::lock_guard<std::mutex> l(estado().m);
+        estado().detenidos.insert(d.clave);
+    }
     DB_Dll& m = Principal();
     RunIgnoringErrors({[&] {
         m.gCnn->execute(QStringLiteral("UPDATE AUX_REPLICACION SET RECHAZO = ?, AVISADO = 1 WHERE ID = ?"),
@@ -521,12 +562,14 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
             ModErrores::RegistraErrorSQL(que, p, -1, porQue);
         });
     tomadas += t.tomadas;
-    if (t.alguna && e.avisados.erase(d.clave)) {
+    if (t.alguna) {
+        const std::lock_guard<std::mutex> l(e.m);
         // Taking again: the box that told it could not goes.
-        if (const auto c = e.cajas.find(d.clave); c != e.cajas.end()) {
-            alVentana([texto = c->second] { CloseToldBox(texto); });
-            e.cajas.erase(c);
-        }
+        if (e.avisados.erase(d.clave))
+            if (const auto c = e.cajas.find(d.clave); c != e.cajas.end()) {
+                alVentana([texto = c->second] { CloseToldBox(texto); });
+                e.cajas.erase(c);
+            }
     }
     if (t.ok) return true;
     const Aplicacion::Resultado& r = t.r;
@@ -617,12 +660,14 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
 
 // The entries pending past `desde` (those up to it delivered, their acknowledgement to come), in
 // order; `hayMas` where the journal holds more past them.
-QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bool& hayMas)
+QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bool& hayMas, const QString& destino = QString())
 {
     DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
         + QStringLiteral(" ID, DESTINO, CAMBIOS, CONTENIDO, RECHAZO, AVISADO FROM AUX_REPLICACION");
     QStringList donde;
+    // One target's entries (its own thread's read).
+    if (!destino.isEmpty()) donde << QStringLiteral("DESTINO = ") + Q(destino);
     if (desde > 0) donde << QStringLiteral("ID > ") + QString::number(desde);
     if (!fuera.empty()) {
         QStringList l;
@@ -724,7 +769,11 @@ void ronda(const Todos* leidos, bool conEventos)
     Aplicacion::OlvidaFuentes();
     std::unique_ptr<Todos> propios;
     const Todos* todos = leidos;
-    std::set<QString> fuera = e.detenidos;
+    std::set<QString> fuera;
+    {
+        const std::lock_guard<std::mutex> l(e.m);
+        fuera = e.detenidos;
+    }
     // A stopped queue still lacks what waits in it.
     bool quedan = !fuera.empty();
     bool cartel = false;
@@ -897,6 +946,195 @@ bool alcanzableDeNuevo(const DB_Dll& m)
     return !base.isEmpty() && base != QLatin1String(":memory:") && !base.contains(QLatin1String("mode=memory"));
 }
 
+// Whether some target database's thread has work or is at it (under Hilo::m).
+bool trabajando(const Hilo& h)
+{
+    return std::any_of(h.trabajadores.begin(), h.trabajadores.end(),
+                       [](const auto& t) { return t.second->pedido || t.second->ocupado; });
+}
+
+// Deliveries of a commit hook's test go one at a time, target after target.
+std::mutex& turnoDeEntrega()
+{
+    static std::mutex m;
+    return m;
+}
+
+// One target's entries delivered by its database's thread, in order and in parts, read past those
+// delivered already in this session (`entregadas`, acknowledged or to be); what it took goes to the
+// sender's acknowledgements.
+void entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, const QString& origen, qlonglong& entregadas,
+                    QList<Entrada> leidas, bool mas)
+{
+    Trabajo t;
+    if (!resuelve(clave, todos, t.d)) return;
+    bool conectado = false;
+    for (bool primera = true;; primera = false) {
+        if (gCortaRonda) return;
+        bool hayMas = false;
+        QList<Entrada> entradas;
+        if (primera) {
+            // What the sender's read found, past what was delivered already.
+            for (Entrada& x : leidas)
+                if (x.id > entregadas) entradas << std::move(x);
+            hayMas = mas;
+            if (entradas.isEmpty() && mas) entradas = leePendientes({}, entregadas, hayMas, clave);
+        } else {
+            entradas = leePendientes({}, entregadas, hayMas, clave);
+        }
+        if (entradas.isEmpty()) return;
+        if (!conectado) {
+            t.alcanzado = conecta(t);
+            conectado = true;
+            if (!t.alcanzado) {
+                t.entradas = entradas;
+                avisaInalcanzable(t);
+                return;
+            }
+        }
+        t.entradas = std::move(entradas);
+        t.tomadas.clear();
+        t.noReplicables.clear();
+        t.alguna = t.ok = t.rechazo = t.perdido = false;
+        t.r = Aplicacion::Resultado();
+        {
+            std::unique_lock<std::mutex> serie(turnoDeEntrega(), std::defer_lock);
+            if (!Aplicacion::EnParalelo()) serie.lock();
+            entregaEn(t, origen);
+        }
+        if (t.excepcion) std::rethrow_exception(t.excepcion);
+        QList<qlonglong> tomadas;
+        const bool ok = cierraEntrega(t, tomadas);
+        if (!tomadas.isEmpty()) {
+            for (const qlonglong id : std::as_const(tomadas)) entregadas = std::max(entregadas, id);
+            Hilo& h = hilo();
+            const std::lock_guard<std::mutex> l(h.m);
+            h.acuses.insert(h.acuses.end(), tomadas.begin(), tomadas.end());
+            w->sinAcuse.insert(tomadas.begin(), tomadas.end());
+            h.cv.notify_all();
+        }
+        if (!ok || !hayMas) return;
+    }
+}
+
+// A target database's thread: each round delivers what its targets' journals hold.
+void trabajaDestino(Trabajador* w)
+{
+    Hilo& h = hilo();
+    tEnHilo = true;
+    Propia propia;
+    // The last entry each target was delivered in this session.
+    std::map<QString, qlonglong> entregadas;
+    std::unique_lock<std::mutex> l(h.m);
+    for (;;) {
+        h.cv.wait(l, [&] { return w->pedido || w->parar; });
+        if (w->parar) break;
+        w->pedido = false;
+        w->ocupado = true;
+        // Once every acknowledgement of its own was written, the journal holds nothing it delivered:
+        // an entry found there again (another station's copy of it) is read and passed over by its
+        // target.
+        if (w->sinAcuse.empty()) entregadas.clear();
+        const QStringList destinos = w->destinos;
+        std::map<QString, QList<Entrada>> leidas = std::move(w->leidas);
+        w->leidas.clear();
+        const bool mas = w->mas;
+        const std::shared_ptr<const Todos> todos = w->todos;
+        const QString origen = w->origen;
+        const Acceso a = w->acceso;
+        l.unlock();
+        if (todos && abrePropia(propia, a)) {
+            SetPrincipalDelHilo(propia.db.get());
+            try {
+                const LecturaIngresos ingresos;
+                for (const QString& d : destinos)
+                    if (!detenido(d)) entregaDestino(w, d, *todos, origen, entregadas[d], std::move(leidas[d]), mas);
+            } catch (...) {
+                const ProgramError e = ToProgramError(std::current_exception(), QStringLiteral("Envio"));
+                alVentana([e] {
+                    ModErrores::RegistraErrorSQL(e.statement(), ModGlobal::NombreEjecutable(), e.nativeError() ? e.nativeError() : e.number(),
+                                                 e.description());
+                });
+            }
+            SetPrincipalDelHilo(nullptr);
+        }
+        l.lock();
+        w->ocupado = false;
+        h.cv.notify_all();
+    }
+    l.unlock();
+    cierraPropia(propia);
+}
+
+// The targets with entries pending, in the order of their oldest entry, each handed to its
+// database's thread (made where missing), which is woken. What cannot be handed (a point of sale
+// no longer listed) stays in the journal.
+void reparte(const Todos* leidos, const Acceso& a)
+{
+    Aplicacion::OlvidaFuentes();
+    std::set<QString> fuera;
+    {
+        const std::lock_guard<std::mutex> l(estado().m);
+        fuera = estado().detenidos;
+    }
+    // One read of the journal for every target (a small change's whole delivery needs no other);
+    // each target's thread reads on past it on its own.
+    bool hayMas = false;
+    QList<Entrada> entradas = leePendientes(fuera, 0, hayMas);
+    if (entradas.isEmpty()) return;
+    auto todos = std::make_shared<const Todos>(leidos ? *leidos : Todos::Lee());
+    const QString origen = Diario::Origen();
+    QStringList claves;
+    std::map<QString, QList<Entrada>> porDestino;
+    for (Entrada& x : entradas) {
+        if (!porDestino.count(x.destino)) claves << x.destino;
+        porDestino[x.destino] << std::move(x);
+    }
+    // A read cut short (a mass run's journal) may have left out whole targets: each target that
+    // has entries reads them on its own.
+    if (hayMas) {
+        const RecordsetPtr rs = Principal().gCnn->query(
+            QStringLiteral("SELECT DESTINO, MIN(ID) AS PRIMERA FROM AUX_REPLICACION GROUP BY DESTINO ORDER BY MIN(ID)"));
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            const QString clave = TextoCampo(rs->value(0)).trimmed();
+            if (!porDestino.count(clave) && !fuera.count(clave)) {
+                claves << clave;
+                porDestino[clave];
+            }
+        }
+    }
+    Hilo& h = hilo();
+    const std::lock_guard<std::mutex> l(h.m);
+    std::set<Trabajador*> pedidos;
+    for (const QString& clave : std::as_const(claves)) {
+        // A point of sale no longer listed: what it lacks stays in the journal.
+        Destino d;
+        if (!resuelve(clave, *todos, d)) continue;
+        const QString base = d.servidor.toUpper() + QChar(0x1f) + d.base.toUpper();
+        std::unique_ptr<Trabajador>& w = h.trabajadores[base];
+        if (!w) {
+            w = std::make_unique<Trabajador>();
+            w->t = std::thread(trabajaDestino, w.get());
+        }
+        if (!pedidos.count(w.get())) {
+            pedidos.insert(w.get());
+            w->destinos.clear();
+            w->leidas.clear();
+        }
+        w->destinos << clave;
+        w->leidas[clave] = std::move(porDestino[clave]);
+        w->mas = hayMas;
+        w->todos = todos;
+        w->origen = origen;
+        w->acceso = a;
+        w->pedido = true;
+    }
+    h.cv.notify_all();
+}
+
+// The sender's own thread: at each request it hands the targets to their threads, then
+// acknowledges what they take, a few times a second, until they all rest; a request made meanwhile
+// hands them their targets again.
 void trabaja()
 {
     Hilo& h = hilo();
@@ -917,16 +1155,39 @@ void trabaja()
         if (abrePropia(propia, a)) {
             SetPrincipalDelHilo(propia.db.get());
             try {
-                // The targets' logins are read from their file once for the whole round.
                 const LecturaIngresos ingresos;
-                ronda(leidos ? &*leidos : nullptr, false);
+                // While a commit hook is set (a test's) the targets are delivered one after another,
+                // in their order, by this thread.
+                if (!Aplicacion::EnParalelo()) ronda(leidos ? &*leidos : nullptr, false);
+                else reparte(leidos ? &*leidos : nullptr, a);
             } catch (...) {
-                const ProgramError e = ToProgramError(std::current_exception(), QStringLiteral("Envio"));
-                alVentana([e] {
-                    ModErrores::RegistraErrorSQL(e.statement(), ModGlobal::NombreEjecutable(), e.nativeError() ? e.nativeError() : e.number(),
-                                                 e.description());
-                });
+                // A main database without the journal, or not answering: nothing to send now.
             }
+            // What the targets take leaves the journal a few times a second while they work, and
+            // once they all rest.
+            l.lock();
+            for (;;) {
+                const bool siguen = trabajando(h);
+                if (h.parar || h.pedido || (!siguen && h.acuses.empty())) break;
+                if (siguen) h.cv.wait_for(l, kAcuseCada, [&] { return h.parar || h.pedido || !trabajando(h); });
+                std::vector<qlonglong> ids = std::exchange(h.acuses, {});
+                if (ids.empty()) continue;
+                l.unlock();
+                if (!acusa(QList<qlonglong>(ids.begin(), ids.end()))) {
+                    // Not acknowledged now: the entries were applied, and go with a later
+                    // acknowledgement or, delivered again, are passed over.
+                    l.lock();
+                    h.acuses.insert(h.acuses.begin(), ids.begin(), ids.end());
+                    if (!trabajando(h)) break;
+                    continue;
+                }
+                l.lock();
+                for (auto& [base, w] : h.trabajadores)
+                    for (const qlonglong id : ids) w->sinAcuse.erase(id);
+            }
+            const bool otraVez = h.pedido;
+            l.unlock();
+            if (!otraVez) RunIgnoringErrors({[&] { cuentaFaltantes(leidos ? *leidos : Todos::Lee(), true); }});
             SetPrincipalDelHilo(nullptr);
             l.lock();
         } else {
@@ -952,14 +1213,20 @@ void paraHilo()
     // for itself.
     if (tEnHilo) return;
     Hilo& h = hilo();
+    std::map<QString, std::unique_ptr<Trabajador>> trabajadores;
     {
         const std::lock_guard<std::mutex> l(h.m);
-        if (!h.t.joinable()) return;
+        if (!h.t.joinable() && h.trabajadores.empty()) return;
         h.parar = true;
         gCortaRonda = true;
+        for (auto& [base, w] : h.trabajadores) w->parar = true;
         h.cv.notify_all();
+        trabajadores = std::move(h.trabajadores);
+        h.trabajadores.clear();
     }
-    h.t.join();
+    if (h.t.joinable()) h.t.join();
+    for (auto& [base, w] : trabajadores)
+        if (w->t.joinable()) w->t.join();
     gCortaRonda = false;
     const std::lock_guard<std::mutex> l(h.m);
     h.t = std::thread();
@@ -967,6 +1234,7 @@ void paraHilo()
     h.pedido = false;
     h.suelto = true;
     h.leidos.reset();
+    h.acuses.clear();
 }
 
 } // namespace
@@ -1027,7 +1295,7 @@ bool Enviando()
     if (estado().enviando) return true;
     Hilo& h = hilo();
     const std::lock_guard<std::mutex> l(h.m);
-    return h.pedido || h.ocupado;
+    return h.pedido || h.ocupado || trabajando(h) || !h.acuses.empty();
 }
 
 void Espera()
@@ -1042,7 +1310,7 @@ void Espera()
         std::unique_lock<std::mutex> l(h.m);
         // What waits for the window's thread is told by the call already telling it, or once the
         // operator's transaction ended.
-        if (!h.pedido && !h.ocupado && (h.aVentana.empty() || h.drenando || ventanaOcupada())) return;
+        if (!h.pedido && !h.ocupado && !trabajando(h) && (h.aVentana.empty() || h.drenando || ventanaOcupada())) return;
         h.cv.wait_for(l, std::chrono::milliseconds(5));
     }
 }
@@ -1095,7 +1363,16 @@ void EnviaCada(int milisegundos)
 void Reset()
 {
     Termina();
-    estado() = Estado();
+    Estado& e = estado();
+    const std::lock_guard<std::mutex> l(e.m);
+    e.enviando = e.otraVez = false;
+    e.detenidos.clear();
+    e.avisados.clear();
+    e.cajas.clear();
+    e.faltantes.clear();
+    e.contados = false;
+    e.alCambiar = {};
+    e.reloj.reset();
 }
 
 } // namespace ModGruposEmp::Emisor

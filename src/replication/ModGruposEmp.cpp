@@ -126,6 +126,12 @@ bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias
     return Diario::AnotaEscritas(Tabla, Operacion, Copias, Escribe, Nombradas);
 }
 
+void ActualizaGEmpresasFilas(const QString& Tabla, long Operacion, const QStringList& Columnas,
+                             const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas, const QStringList& Claves)
+{
+    Diario::AnotaFilas(Tabla, Operacion, Columnas, Filas, SoloCambiadas, Cuantas, Claves);
+}
+
 void ReplicaSentenciaPuntosVenta(const QString& Tabla, const QString& Sentencia)
 {
     if (Sentencia.trimmed().isEmpty()) return;

@@ -5,8 +5,11 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVector>
 
 #include <functional>
+
+#include "Diario.h"
 
 class DB_Dll;
 class LectorFilas;
@@ -89,6 +92,19 @@ void ActualizaGEmpresasBorradas(const QString& Tabla, const QString& Condicion, 
 // engine gives them back before any trigger of theirs runs after it).
 bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias,
                                 const std::function<void(LectorFilas*)>& Escribe, const QStringList& Nombradas = {});
+
+// Rows the caller just wrote in its open transaction, journalled from the values it wrote them
+// with, nothing read again at the commit (Diario::AnotaFilas): Columnas the columns written, the
+// table's key columns (or, without them, Claves) among them; Filas each row's values in that
+// order; SoloCambiadas where they carry only what the write changed (a target then updates the
+// rows it holds and adds none).
+void ActualizaGEmpresasFilas(const QString& Tabla, long Operacion, const QStringList& Columnas,
+                             const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas = 0,
+                             const QStringList& Claves = {});
+
+// The same rows made as their text as they are written, value by value (Diario::FilasEnTexto):
+// its Anota journals them.
+using FilasEscritas = Diario::FilasEnTexto;
 
 // A ready batch (it opens a transaction, statements separated by line breaks), run unchanged at
 // every point of sale of the table's family and at the company-group database, landing whole or

@@ -30,9 +30,9 @@
 // when that file exists. Its operator answers the question of a column another station changed
 // with TARVEL_ESTACION_CONFLICTO ("conserva": No, the other station's value; else Yes).
 //
-// With TARVEL_ESTACION_PAUSA_LOTE set (milliseconds), "aumento" waits that long at each point of
-// sale's acknowledgement of a batch before the next batch: a run that lasts while another station
-// starts, on a machine however loaded.
+// With TARVEL_ESTACION_PAUSA_LOTE set (milliseconds), "aumento" writes a thousand rows a batch and
+// waits that long at each point of sale's acknowledgement of a batch before the next batch: a run
+// that lasts while another station starts, on a machine however loaded.
 //
 // The station's name is the program's own (COMPUTERNAME): another name is another station.
 // With TARVEL_ESTACION_SENAL set it says "espera" once connected and begins its action only when
@@ -233,6 +233,8 @@ void Aumento(const QString& lista, double porcentaje)
 {
     modAplicarAumento::gAumentoConfirmado = true;
     if (const int pausa = qEnvironmentVariableIntValue("TARVEL_ESTACION_PAUSA_LOTE"); pausa > 0) {
+        // A page of a batch's rows at a time (a thousand), each waited for.
+        modAplicarAumento::SetFilasPorLote(1000);
         ModGruposEmp::Diario::SetEsperaTrasConfirmar(true);
         ModGruposEmp::SetAlConfirmar([pausa](const QString&, bool confirmado) {
             if (confirmado) QThread::msleep(pausa);

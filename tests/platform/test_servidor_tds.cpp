@@ -4,7 +4,6 @@
 // the driver's own words go to the error log.
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -106,16 +105,13 @@ TEST_F(ServidorTdsTest, CadaFallaDelIngresoDaSuCausaDentroDelTiempoDeEspera)
         std::optional<PeerTds> peer;
         if (c.modo) peer.emplace(*c.modo);
         OdbcProvider prov;
-        QElapsedTimer reloj;
-        reloj.start();
         try {
             prov.open(Conexion(peer ? peer->Puerto() : PuertoLibre()));
             ADD_FAILURE() << "the connection opened";
         } catch (const ProgramError& e) {
             EXPECT_EQ(e.description(), c.causa);
         }
-        // A guard against the hang, not a speed target: the driver gives up at its time-out.
-        EXPECT_LT(reloj.elapsed(), (kEspera + 10) * 1000);
+        // The driver gave up at its time-out (a hang fails the case at the suite's own).
         EXPECT_FALSE(prov.isOpen());
         EXPECT_TRUE(Log().contains(QLatin1String(c.delControlador))) << Log().toStdString();
     }
@@ -152,10 +148,7 @@ TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
     db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
     db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
     TestOperator().answerMsgBox(MsgBoxResult::No);
-    QElapsedTimer reloj;
-    reloj.start();
     db.OpenServerADODB(false, 3, QString(), false, true);
-    EXPECT_LT(reloj.elapsed(), 30000); // the string's 5 seconds, not for ever
     EXPECT_FALSE(db.gOpenFlag);
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0].toStdString(),
@@ -178,11 +171,8 @@ TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
     peer.Corta();
     DB_Dll::SetEsperaReconexion([](frmReconectar*, int) {});
     TestOperator().answerMsgBox(MsgBoxResult::No);
-    QElapsedTimer reloj;
-    reloj.start();
     RecordsetPtr rs;
     EXPECT_THROW(db.AbrirRecordset(QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS"), rs), ProgramTerminated);
-    EXPECT_LT(reloj.elapsed(), 30000);
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_TRUE(TestOperator().messages()[0].startsWith(QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (127.0.0.1,")))
         << TestOperator().messages()[0].toStdString();

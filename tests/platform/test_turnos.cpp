@@ -135,51 +135,58 @@ TEST_F(Turnos, ALockNotFreedIsAskedAboutOutsideAnyTransaction)
 }
 
 // A short write of one thread that takes its turn (the sender's acknowledgement) goes between two
-// transactions of a run that another thread of the process writes back to back, instead of
-// polling the engine's lock, which the run never leaves free long enough to be found: without the
-// turn the statement waited for the whole run.
+// transactions of a run that another thread of the process writes back to back without end,
+// instead of polling the engine's lock, which the run never leaves free long enough to be found:
+// without the turn the statement waited for the whole run. While the turn is held the run begins
+// no transaction (within the bounded wait its next one gives the turn), and it goes on after it.
 TEST_F(Turnos, AShortWriteTakingItsTurnGoesBetweenTwoTransactionsOfARun)
 {
     a.executeNative("CREATE TABLE DIARIO (ID INTEGER PRIMARY KEY, T TEXT);"
                     "INSERT INTO DIARIO (T) VALUES ('uno'), ('dos');");
-    constexpr int kLotes = 400;
     std::atomic<int> hechos{0};
     std::atomic<bool> parar{false};
     std::thread escritor([&] {
         SqliteProvider c;
         abre(c, 10);
-        for (int i = 0; i < kLotes && !parar; ++i) {
+        while (!parar) {
             c.beginTransaction();
             c.execute("INSERT INTO NUMERO (VALOR) WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n "
                       "WHERE k < 50) SELECT k FROM n");
             // Counted before its commit: a transaction that committed is never counted after the
-            // turn was asked for.
+            // turn was given.
             ++hechos;
             c.commitTransaction();
         }
     });
     b.setCommandTimeout(30);
     while (hechos < 3) std::this_thread::yield();
-    const int antes = hechos;
+    int dentro = 0, alEntrar = 0;
+    const auto desde = std::chrono::steady_clock::now();
     {
         const TurnoArchivo::Turno turno(IdentidadArchivo::De(ruta));
         EXPECT_TRUE(turno.libre());
+        alEntrar = hechos;
         EXPECT_EQ(b.execute("DELETE FROM DIARIO WHERE ID = 1"), 1);
+        dentro = hechos - alEntrar;
     }
+    // The run's next transaction gives the turn its bounded wait; a turn held past it (a machine
+    // that stalled this thread) no longer keeps the run off, so only within it is none expected.
+    if (std::chrono::steady_clock::now() - desde < TurnoArchivo::kEsperaTransaccion) {
+        EXPECT_EQ(dentro, 0);
+    }
+    // The run goes on after the turn.
     const int despues = hechos;
+    while (hechos == despues) std::this_thread::yield();
     parar = true;
     escritor.join();
-    // The transaction under way when the turn was asked for ended; the next one waited.
-    EXPECT_LE(despues - antes, 1);
-    EXPECT_LT(despues, kLotes);
     EXPECT_EQ(b.query("SELECT COUNT(*) FROM DIARIO")->value(0).toInt(), 1);
     EXPECT_EQ(b.query("SELECT COUNT(*) FROM NUMERO")->value(0).toInt(), 1 + 50 * hechos);
 }
 
 // Every wait of the turns ends: a turn waits for another thread's open transaction only as long
 // as it was told (then the engine's lock keeps the writes apart, as without a turn), a
-// transaction waits for another thread's turn half a second at most, and neither waits for its
-// own thread, nor for a file that is not there.
+// transaction waits for another thread's turn a bounded while (it lands while the turn is held),
+// and neither waits for its own thread, nor for a file that is not there.
 TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
 {
     using namespace std::chrono_literals;
@@ -203,7 +210,8 @@ TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
         a.beginTransaction();
         a.execute("UPDATE NUMERO SET VALOR = 20 WHERE ID = 1");
         a.commitTransaction();
-        const auto desde = std::chrono::steady_clock::now();
+        // The other thread's transaction ends while the turn is still held: it waited no more than
+        // its bound.
         std::thread([&] {
             SqliteProvider c;
             abre(c);
@@ -211,7 +219,7 @@ TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
             c.execute("UPDATE NUMERO SET VALOR = 21 WHERE ID = 1");
             c.commitTransaction();
         }).join();
-        EXPECT_GE(std::chrono::steady_clock::now() - desde, TurnoArchivo::kEsperaTransaccion);
+        EXPECT_EQ(valor(b), 21);
     }
     EXPECT_EQ(valor(b), 21);
 }

@@ -157,7 +157,8 @@ TEST(TablasPrograma, AServerGetsThemWhenItLacksThemAndMay)
         servidor->puede = c.puede;
         if (c.yaEstan) servidor->tablas = todas;
         servidor->columnas["AUX_CORRIDAS"] = QStringList{"ID", "PROCESO", "LISTA"}
-                                             + (c.sinColumnasNuevas ? QStringList() : QStringList{"CLAVE", "LATIDO", "DEFINICION", "CERRADA", "SIGUE"});
+                                             + (c.sinColumnasNuevas ? QStringList() : QStringList{"CLAVE", "LATIDO", "DEFINICION", "CERRADA", "SIGUE", "MARCA", "DESDE",
+                                                                                               "HASTA", "LOTES"});
         DB_Dll db;
         db.gServidor = "SRV01";
         db.AsignarConexion(servidor, "PROVIDER=SQLOLEDB;Server=SRV01;Database =EMPRESA;");
