@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -215,6 +216,9 @@ private:
     bool pideParametros();
     void verificaValoresConexion() const;
     void abreConexion(const QString& cadena);
+    // The provider opened with the text; for the main connection on the windows' thread, on a
+    // thread of its own while the windows go on being drawn.
+    DbProviderPtr abreProveedor(const QString& cadena);
     bool reintentoConsulta(const ProgramError& e, int& reintentos, bool esDatosTabla, Desenlace& desenlace);
     Desenlace pasoConsulta(const std::function<void()>& paso, int& reintentos, bool esDatosTabla);
     bool preguntaReconectarOCerrar();
@@ -240,4 +244,8 @@ private:
     int m_reabrirAsegurar = 0;       // the same for AsegurarConexion
     bool m_preguntaEnPantalla = false;
     QString m_cadenaAbierta;         // the string the connection was last opened with
+    // The main connection's open under way on its thread, and its text: an open asked for while
+    // the windows are served meanwhile takes the same one.
+    std::shared_future<DbProviderPtr> m_apertura;
+    QString m_aperturaCadena;
 };

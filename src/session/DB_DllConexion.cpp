@@ -9,10 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "Eventos.h"
@@ -267,9 +270,40 @@ void DB_Dll::abreConexion(const QString& cadena)
     if (gCnn && gCnn->isOpen())
         throw ProgramError(ErrObjetoAbierto, QStringLiteral("Operation is not allowed when the object is open."),
                            QStringLiteral("DB_Dll"));
-    gCnn = AbrirProveedorDesdeCadena(cadena, gCnn);
+    gCnn = abreProveedor(cadena);
     m_cadenaAbierta = cadena;
     esperaTurno();
+}
+
+DbProviderPtr DB_Dll::abreProveedor(const QString& cadena)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (this != &gDB() || !app || QThread::currentThread() != app->thread() || HayFabricaProveedor())
+        return AbrirProveedorDesdeCadena(cadena, gCnn);
+    // A server that does not answer holds the open for its whole login time-out, and a window not
+    // drawn that long shows black: the open runs on a thread of its own, and the windows are drawn
+    // meanwhile (the operator's keys and clicks wait for it to end).
+    if (!m_apertura.valid() || m_aperturaCadena != cadena) {
+        DbProviderPtr previo = gCnn;
+        // What the provider asks or shows is the windows' thread's: it is installed again once open.
+        if (previo) {
+            previo->setLockWaitQuestion({});
+            previo->setLockWaitProgress({}, 0);
+            previo->setDamageNotice({});
+        }
+        gExtUtil(); // made here, not by the open's thread
+        m_aperturaCadena = cadena;
+        m_apertura = std::async(std::launch::async, [cadena, previo] { return AbrirProveedorDesdeCadena(cadena, previo); })
+                         .share();
+    }
+    const std::shared_future<DbProviderPtr> apertura = m_apertura;
+    while (apertura.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (m_aperturaCadena == cadena) {
+        m_apertura = {};
+        m_aperturaCadena.clear();
+    }
+    return apertura.get();
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QString& ConnString, bool ValidaAdmin,

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -142,8 +144,18 @@ TEST_F(ServidorTdsTest, UnaConexionQueSeCortaEnLaSesionSeDaPorPerdida)
     EXPECT_TRUE(Log().contains(QLatin1String("08S01"))) << Log().toStdString();
 }
 
+// A window that counts the times it was drawn.
+class Pintada : public QWidget {
+public:
+    int veces = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++veces; }
+};
+
 // The program's own open, as at start-up: the server that never answers is told in Spanish once
-// the string's login time-out has passed, and the operator may try again.
+// the string's login time-out has passed, and the operator may try again. Meanwhile the windows
+// go on being drawn (the splash of the start stayed black for the whole wait).
 TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
 {
     ModGlobal::ResetSessionGlobals();
@@ -152,10 +164,20 @@ TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
     db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
     db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
     TestOperator().answerMsgBox(MsgBoxResult::No);
+    Pintada cartel;
+    cartel.show();
+    QCoreApplication::processEvents();
+    // Asked to draw itself again and again while the open waits: each time it is drawn, the next.
+    QTimer pide;
+    QObject::connect(&pide, &QTimer::timeout, &cartel, [&] { cartel.update(); });
+    pide.start(50);
+    const int antes = cartel.veces;
     QElapsedTimer reloj;
     reloj.start();
     db.OpenServerADODB(false, 3, QString(), false, true);
     EXPECT_LT(reloj.elapsed(), 30000); // the string's 5 seconds, not for ever
+    EXPECT_GT(cartel.veces, antes + 1) << "no window was drawn while the open waited";
+    pide.stop();
     EXPECT_FALSE(db.gOpenFlag);
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0].toStdString(),
