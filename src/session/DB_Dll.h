@@ -225,6 +225,9 @@ private:
     int PreguntaConexionPerdida(const ProgramError& e, int& contador, const QString& rutina);
     bool ReconectarConProgreso(int intentos, const QString& rutina);
     bool esConexionPerdida(const ProgramError& e) const;
+    // The error treatments' road for a main connection that is gone (TreatLostConnection).
+    bool perdioPrincipal(const ProgramError& e) const;
+    int trataConexionPerdida(const ProgramError& e, int botones, const QString& rutina);
     void EjecutaScript(QString& script, long& total);
     static QString BlanqueaSentencia(const QString& sentencia);
     RecordsetPtr abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion = nullptr,
@@ -242,6 +245,7 @@ private:
     std::unique_ptr<ExtUtil> m_util; // the instance's own helper, for the connection's error treatment
     int m_reabrirAbrirRecordset = 0; // silent reopens of AbrirRecordset that failed since its last success
     int m_reabrirAsegurar = 0;       // the same for AsegurarConexion
+    int m_reabrirTratamiento = 0;    // the same for the error treatments
     bool m_preguntaEnPantalla = false;
     QString m_cadenaAbierta;         // the string the connection was last opened with
     // The main connection's open under way on its thread, and its text: an open asked for while

@@ -172,6 +172,9 @@ void DB_Dll::esperaTurno()
                       MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
             == MsgBoxResult::Retry;
     });
+    SetLostConnectionTreatment([](const ProgramError& e, int botones, const QString& rutina) {
+        return gDB().trataConexionPerdida(e, botones, rutina);
+    });
     auto ventana = std::make_shared<VentanaEspera>();
     gCnn->setLockWaitProgress(
         [this, ventana](int ms) { ventana->Muestra(EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName, ms); },
@@ -536,6 +539,45 @@ bool DB_Dll::esConexionPerdida(const ProgramError& e) const
         || !gCnn || !gCnn->isOpen();
 }
 
+bool DB_Dll::perdioPrincipal(const ProgramError& e) const
+{
+    if (this != &gDB() || !gCnn || (gConnString.isEmpty() && m_cadenaAbierta.isEmpty())) return false;
+    if (!gCnn->isOpen()) return esConexionPerdida(e);
+    const auto perdida = [](long nativo, const QString& estado) {
+        return nativo == NativeError::ConnectionLost || estado.startsWith(QLatin1String("08"));
+    };
+    if (!perdida(e.nativeError(), e.sqlState())) return false;
+    // The error is this connection's: another one's loss (a point of sale, the central database) is
+    // no reason to reconnect the main one.
+    for (const ProviderErrorInfo& m : gCnn->errors())
+        if (perdida(m.nativeError, m.sqlState)) return true;
+    return false;
+}
+
+int DB_Dll::trataConexionPerdida(const ProgramError& e, int botones, const QString& rutina)
+{
+    if (!perdioPrincipal(e)) return 0;
+    // The transaction went with the connection. A step run again on the new one would be outside
+    // it: the action ends, with the connection back for the next one.
+    const bool enTransaccion = gCnn->isOpen() && gCnn->inTransaction();
+    if (enTransaccion) RunIgnoringErrors({[&] { gCnn->rollbackTransaction(); }});
+    // The quiet reopen only where the step can run again: an action that ends must be told.
+    int contador = enTransaccion ? 2 : m_reabrirTratamiento;
+    const int r = PreguntaConexionPerdida(e, contador, rutina);
+    if (!enTransaccion) m_reabrirTratamiento = contador;
+    if (r == 2) TerminateProgram();
+    if (r != 1) return 0;
+    // Reconnected: Retry where the box would have offered it, else the answer that ends the step.
+    switch (botones & 7) {
+    case MsgBoxStyle::AbortRetryIgnore: return enTransaccion ? MsgBoxResult::Abort : MsgBoxResult::Retry;
+    case MsgBoxStyle::RetryCancel: return enTransaccion ? MsgBoxResult::Cancel : MsgBoxResult::Retry;
+    case MsgBoxStyle::OKCancel:
+    case MsgBoxStyle::YesNoCancel: return MsgBoxResult::Cancel;
+    case MsgBoxStyle::YesNo: return MsgBoxResult::No;
+    default: return MsgBoxResult::OK;
+    }
+}
+
 int DB_Dll::PreguntaConexionPerdida(const ProgramError& e, int& contador, const QString& rutina)
 {
     if (!esConexionPerdida(e)) return 0;
@@ -668,6 +710,7 @@ int DB_Dll::TratamientoErrores(const ProgramError& CodErr, int Botones, const QS
             : gLogErr;
         if (CodErr.number() == 0) return 0;
         if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
+        if (const int r = TreatLostConnection(CodErr, Botones, Rutina)) return r;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
             + QString::number(CodErr.number()).trimmed() + QStringLiteral(") ")
             + OcultaClave(DescripcionParaOperador(CodErr)).trimmed();
