@@ -59,6 +59,9 @@ public:
     // and its records affected are -1. UltimoError.number() is 0 after a success.
     bool FalloUltimaSentencia = false;
     ProgramError UltimoError;
+    // Why the last open that showed nothing (OpenServerADODB without messages) failed; number 0
+    // after one that opened.
+    ProgramError FalloApertura;
 
     // ---- provider names ----------------------------------------------------------------------
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }

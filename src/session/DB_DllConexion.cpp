@@ -324,6 +324,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
         construyeCadenaServidor();
     }
 
+    FalloApertura = ProgramError();
     int paso = 0; // 0 open, 1 administrator check
     while (paso < 2) {
         try {
@@ -354,6 +355,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
                     if (gCnn) gCnn->close();
                     continue;
                 }
+                FalloApertura = e;
                 gOpenFlag = false;
                 return;
             }
