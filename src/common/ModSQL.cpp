@@ -1,6 +1,7 @@
 #include "ModSQL.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -17,7 +18,40 @@ namespace ModSQL {
 
 QVector<ParCampoValor> gCamposSQL;
 
-void Reset() { gCamposSQL.clear(); }
+namespace {
+// The text widths read per database file and table, each table's columns by upper-case name.
+QHash<QString, QHash<QString, int>>& anchos()
+{
+    static QHash<QString, QHash<QString, int>> a;
+    return a;
+}
+} // namespace
+
+void Reset()
+{
+    gCamposSQL.clear();
+    anchos().clear();
+}
+
+int AnchoColumna(const QString& tabla, const QString& columna)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) return 0;
+    const QString clave = db.gCnn->databaseName() + QLatin1Char('|') + tabla.trimmed().toUpper();
+    auto it = anchos().find(clave);
+    if (it == anchos().end()) {
+        QHash<QString, int> t;
+        try {
+            for (const ColumnInfo& c : db.gCnn->columns(tabla.trimmed()))
+                if (c.isText() && c.size > 0) t.insert(c.name.toUpper(), c.size);
+        } catch (const ProgramError&) {
+            // A catalogue that cannot be read bounds nothing: the save still checks each width.
+            return 0;
+        }
+        it = anchos().insert(clave, t);
+    }
+    return it->value(columna.trimmed().toUpper(), 0);
+}
 
 namespace {
 

@@ -74,6 +74,8 @@ protected:
 
 TEST_F(ArticuloSuperVentana, ShownArticleShowsItsDescriptionsTitleAndSaleLists)
 {
+    // Every free text takes at most what its column holds.
+    EXPECT_EQ(MasAnchosQueSuColumna(*Muestra(), *db), QStringList());
     auto frm = Muestra();
     EXPECT_EQ(frm->TxtFields[1]->text(), frm->Modelo().TxtFields[1].Texto);
     // Each description beside its field, on the general data sub-tab.
