@@ -79,6 +79,15 @@ protected:
         gExtUtil().setArchivoErrores(QDir(dir.path()).filePath("KXERR.LOG"));
     }
     void TearDown() override { gExtUtil().setArchivoErrores(m_log); }
+    // The program's main connection pointed at the peer, as the start-up gives it its values.
+    static DB_Dll& Principal(const PeerTds& peer)
+    {
+        ModGlobal::ResetSessionGlobals();
+        DB_Dll& db = ModGlobal::gDB();
+        db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+        db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+        return db;
+    }
     QString Log() const
     {
         QFile f(QDir(dir.path()).filePath("KXERR.LOG"));
@@ -159,11 +168,8 @@ protected:
 // go on being drawn (the splash of the start stayed black for the whole wait).
 TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
 {
-    ModGlobal::ResetSessionGlobals();
     PeerTds peer(PeerTds::Modo::Mudo);
-    DB_Dll& db = ModGlobal::gDB();
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    DB_Dll& db = Principal(peer);
     TestOperator().answerMsgBox(MsgBoxResult::No);
     Pintada cartel;
     cartel.show();
@@ -191,11 +197,8 @@ TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
 // without an end.
 TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
 {
-    ModGlobal::ResetSessionGlobals();
     PeerTds peer(PeerTds::Modo::Corta);
-    DB_Dll& db = ModGlobal::gDB();
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    DB_Dll& db = Principal(peer);
     db.OpenServerADODB(false, 3, QString(), false, true);
     ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
     peer.Corta();
@@ -221,11 +224,8 @@ TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
 // reconnects and runs it again; No ends the program.
 TEST_F(ServidorTdsTest, UnaConexionCortadaTrasElIngresoSeReconectaYElPasoSeHaceDeNuevo)
 {
-    ModGlobal::ResetSessionGlobals();
     PeerTds peer(PeerTds::Modo::Corta);
-    DB_Dll& db = ModGlobal::gDB();
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    DB_Dll& db = Principal(peer);
     db.OpenServerADODB(false, 3, QString(), false, true);
     ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
     // The reconnection window's pauses: the server comes back during the first.
