@@ -1,6 +1,7 @@
 #include "ModSQL.h"
 
 #include <QDateTime>
+#include <QHash>
 
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -17,7 +18,40 @@ namespace ModSQL {
 
 QVector<ParCampoValor> gCamposSQL;
 
-void Reset() { gCamposSQL.clear(); }
+namespace {
+// The text widths read per database file and table, each table's columns by upper-case name.
+QHash<QString, QHash<QString, int>>& anchos()
+{
+    static QHash<QString, QHash<QString, int>> a;
+    return a;
+}
+} // namespace
+
+void Reset()
+{
+    gCamposSQL.clear();
+    anchos().clear();
+}
+
+int AnchoColumna(const QString& tabla, const QString& columna)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    if (!db.gCnn || !db.gCnn->isOpen()) return 0;
+    const QString clave = db.gCnn->databaseName() + QLatin1Char('|') + tabla.trimmed().toUpper();
+    auto it = anchos().find(clave);
+    if (it == anchos().end()) {
+        QHash<QString, int> t;
+        try {
+            for (const ColumnInfo& c : db.gCnn->columns(tabla.trimmed()))
+                if (c.isText() && c.size > 0) t.insert(c.name.toUpper(), c.size);
+        } catch (const ProgramError&) {
+            // A catalogue that cannot be read bounds nothing: the save still checks each width.
+            return 0;
+        }
+        it = anchos().insert(clave, t);
+    }
+    return it->value(columna.trimmed().toUpper(), 0);
+}
 
 namespace {
 
@@ -213,65 +247,89 @@ void GActualizarDatoScript(const QStringList& Sentencias, bool& HuboError, long&
     if (unidas.isEmpty())
         return;
 
-    long primerError = 0;
-    QString textoError;
-    QList<ProviderErrorInfo> errores;
     const QString script = QStringLiteral("BEGIN TRANSACTION ") + CR + CR + unidas + CR;
+    // A connection lost on the way is offered again: reconnected, the whole script runs again.
+    for (bool otraVez = true; otraVez;) {
+        otraVez = false;
+        HuboError = false;
+        long primerError = 0;
+        QString textoError;
+        QList<ProviderErrorInfo> errores;
 
-    auto tratamiento = [](const ProgramError& e) {
-        return ModErrores::MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
-    };
-    StepRunner pasos(tratamiento);
-    pasos.step([&] {
-             Script = script;
-             DB_Dll& db = ModGlobal::gDB();
-             LimpiaErrores(db); // judge this script by its own errors only
-             EjecutaIgnorandoErrores(db, script);
-             errores = ErroresDelScript(db);
-         })
-        .step([&] {
-            if (errores.isEmpty())
-                return;
-            primerError = errores.first().nativeError;
-            HuboError = true;
-            const int hasta = errores.size() == 1 ? 1 : int(errores.size()) - 1;
-            for (int i = 0; i < hasta; ++i)
-                textoError += QString::number(errores.at(i).nativeError) + QStringLiteral(" : ")
-                              + errores.at(i).description + CRLF;
-            DescripcionError = textoError;
-            if ((OmitirAvisoDuplicado && primerError == NativeError::UniqueKey)
-                || (OmitirAvisoReferencia && primerError == NativeError::ForeignKey)) {
-                DescripcionError = errores.first().description;
-                textoError.clear();
-            }
-            LimpiaErrores(ModGlobal::gDB());
-        })
-        .step([&] {
-            DB_Dll& db = ModGlobal::gDB();
-            if (!HuboError) {
-                if (EjecutaIgnorandoErrores(db, QStringLiteral("COMMIT TRANSACTION")))
+        auto tratamiento = [](const ProgramError& e) {
+            return ModErrores::MuestraError(e, std::nullopt, QStringLiteral("GActualizarDatoScript"));
+        };
+        StepRunner pasos(tratamiento);
+        pasos.step([&] {
+                 Script = script;
+                 DB_Dll& db = ModGlobal::gDB();
+                 LimpiaErrores(db); // judge this script by its own errors only
+                 EjecutaIgnorandoErrores(db, script);
+                 errores = ErroresDelScript(db);
+             })
+            .step([&] {
+                if (errores.isEmpty())
                     return;
-                // A commit the database refused leaves nothing written: the save failed.
-                errores = ErroresDelScript(db);
-                if (errores.isEmpty()) {
-                    ProviderErrorInfo e;
-                    e.description = QStringLiteral("No se pudo confirmar la transaccion.");
-                    errores << e;
-                }
                 primerError = errores.first().nativeError;
                 HuboError = true;
-                textoError = QString::number(primerError) + QStringLiteral(" : ") + errores.first().description + CRLF;
+                const int hasta = errores.size() == 1 ? 1 : int(errores.size()) - 1;
+                for (int i = 0; i < hasta; ++i)
+                    textoError += QString::number(errores.at(i).nativeError) + QStringLiteral(" : ")
+                                  + errores.at(i).description + CRLF;
                 DescripcionError = textoError;
+                if ((OmitirAvisoDuplicado && primerError == NativeError::UniqueKey)
+                    || (OmitirAvisoReferencia && primerError == NativeError::ForeignKey)) {
+                    DescripcionError = errores.first().description;
+                    textoError.clear();
+                }
+                LimpiaErrores(ModGlobal::gDB());
+            })
+            .step([&] {
+                DB_Dll& db = ModGlobal::gDB();
+                if (!HuboError) {
+                    if (EjecutaIgnorandoErrores(db, QStringLiteral("COMMIT TRANSACTION")))
+                        return;
+                    // A commit the database refused leaves nothing written: the save failed.
+                    errores = ErroresDelScript(db);
+                    if (errores.isEmpty()) {
+                        ProviderErrorInfo e;
+                        e.description = QStringLiteral("No se pudo confirmar la transaccion.");
+                        errores << e;
+                    }
+                    primerError = errores.first().nativeError;
+                    HuboError = true;
+                    textoError = QString::number(primerError) + QStringLiteral(" : ") + errores.first().description + CRLF;
+                    DescripcionError = textoError;
+                    LimpiaErrores(db);
+                }
+                EjecutaIgnorandoErrores(db, QStringLiteral("ROLLBACK TRANSACTION"));
+                // The connection's loss, with the script's errors put back for the data layer to see
+                // whose they are: told as such, with the offer to reconnect.
+                int tratada = 0;
+                if (!errores.isEmpty()) {
+                    const ProviderErrorInfo& p = errores.first();
+                    if (p.nativeError == NativeError::ConnectionLost || p.sqlState.startsWith(QLatin1String("08"))) {
+                        if (db.gCnn) db.gCnn->setErrors(errores);
+                        tratada = TreatLostConnection(ProgramError(p.number ? p.number : ErrNumber::ProviderFailure, p.description,
+                                                                   QStringLiteral("GActualizarDatoScript"), script, p.nativeError,
+                                                                   p.sqlState),
+                                                      MsgBoxStyle::RetryCancel | MsgBoxStyle::Critical,
+                                                      QStringLiteral("GActualizarDatoScript"));
+                    }
+                }
                 LimpiaErrores(db);
-            }
-            EjecutaIgnorandoErrores(db, QStringLiteral("ROLLBACK TRANSACTION"));
-            LimpiaErrores(db);
-            ModErrores::RegistraErrorSQL(script, ModGlobal::NombreEjecutable(), primerError, textoError);
-            if (!textoError.trimmed().isEmpty() && MostrarAviso)
-                MsgBox(textoError, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador!"));
-        });
-    pasos.run();
-    NroError = primerError;
+                ModErrores::RegistraErrorSQL(script, ModGlobal::NombreEjecutable(), primerError, textoError);
+                if (tratada == MsgBoxResult::Retry) {
+                    otraVez = true;
+                    DescripcionError.clear();
+                    return;
+                }
+                if (!textoError.trimmed().isEmpty() && MostrarAviso && tratada == 0)
+                    MsgBox(textoError, MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador!"));
+            });
+        pasos.run();
+        NroError = primerError;
+    }
 }
 
 ResultadoScript GActualizarDatoScript(const QStringList& Sentencias, bool MostrarAviso)

@@ -66,6 +66,11 @@ void AsignaCampoRecordset(Recordset& Registros, const QString& Campo, const QStr
 // First index from Desde whose text equals Texto without regard to case; -1 when none.
 int PosicionEnArray(const QStringList& Lista, const QString& Texto, int Desde = 0);
 
+// The width of a text column of the main database as its catalogue declares it (the characters
+// an editor of it may take); 0 for a column that is no bounded text or is not there. Read once per
+// table and database.
+int AnchoColumna(const QString& tabla, const QString& columna);
+
 // Resets the module values (tests).
 void Reset();
 

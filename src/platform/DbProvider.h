@@ -205,6 +205,8 @@ public:
 
     const QList<ProviderErrorInfo>& errors() const { return m_errors; }
     void clearErrors() { m_errors.clear(); }
+    // The list as a caller kept it from an earlier failure (a script's, after its rollback ran).
+    void setErrors(const QList<ProviderErrorInfo>& errors) { m_errors = errors; }
 
     // Statements this connection sent since it was made or reset: on a server each is a round trip
     // (a statement or a batch as handed over, a transaction's start or end, a row an editable

@@ -403,6 +403,7 @@ int ExtUtil::TratamientoErrores(const ProgramError& error, int botones, const QS
 {
     if (error.number() == 0) return 0;
     if (error.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
+    if (const int r = TreatLostConnection(error, botones, rutina)) return r;
     const QString message = ErrorMessageText(error);
     QString title = error.source();
     if (!rutina.isEmpty()) title += QStringLiteral(" - ") + rutina;

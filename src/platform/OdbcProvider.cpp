@@ -314,6 +314,18 @@ struct OdbcProvider::Impl {
         QList<ProviderErrorInfo> errors;
         for (const DiagRecord& r : recs)
             if (!r.state.startsWith(QLatin1String("01"))) errors.append(toInfo(r, ran.isEmpty() ? statement : ran));
+        // A call the driver refused with a text of its own ("Could not change transaction status")
+        // on a connection it knows dead is the connection's loss: the operator reads that, and is
+        // offered to reconnect; the driver's words go to the log.
+        if (!sqlite && !errors.isEmpty() && !OdbcCausas::EsPerdida(errors.first().description) && conexionMuerta()) {
+            ProviderErrorInfo& e = errors.first();
+            AppendErrorLogLine(gExtUtil().ArchivoErrores(), kSource,
+                               QStringLiteral("%1 (%2: %3 %4)").arg(OdbcCausas::kConexionPerdida, what, e.sqlState, e.description), 0);
+            perdida = true;
+            e.sqlState = QStringLiteral("08S01");
+            e.nativeError = NativeError::ConnectionLost;
+            e.description = OdbcCausas::kConexionPerdida;
+        }
         q->m_errors = errors;
         if (q->m_errors.isEmpty()) {
             ProviderErrorInfo e;

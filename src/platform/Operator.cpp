@@ -210,8 +210,54 @@ void CloseToldBox(const QString& text)
     abiertas().removeIf([](const QPointer<QMessageBox>& b) { return !b || !b->isVisible(); });
 }
 
+namespace {
+// Closes its box at the first mouse press on another window: the press goes on to act there.
+class CierraAlPulsarFuera : public QObject {
+public:
+    explicit CierraAlPulsarFuera(QMessageBox* box) : QObject(box), m_box(box) { qApp->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        if (e->type() == QEvent::MouseButtonPress && m_box && m_box->isVisible()) {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && w->window() != m_box) QTimer::singleShot(0, m_box, [b = m_box] {
+                if (b) b->close();
+            });
+        }
+        return false;
+    }
+
+private:
+    QPointer<QMessageBox> m_box;
+};
+} // namespace
+
 int QtOperator::msgBox(const QString& text, int style, const QString& title)
 {
+    if (style & MsgBoxStyle::ClickThrough) {
+        QWidget* sobre = dialogParent();
+        auto* box = new QMessageBox(icono(style), titleOr(title), text, QMessageBox::NoButton, sobre);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setWindowModality(Qt::NonModal);
+        QPushButton* aceptar = box->addButton(QStringLiteral("Aceptar"), QMessageBox::AcceptRole);
+        box->setDefaultButton(aceptar);
+        box->setEscapeButton(aceptar);
+        new CierraAlPulsarFuera(box);
+        // Answered from the keyboard, the window it stood over gets the keys back (what a window
+        // manager does; a station may run without one).
+        QPointer<QWidget> vuelta(sobre);
+        QObject::connect(box, &QMessageBox::buttonClicked, box, [box, vuelta] {
+            if (!vuelta || !box->isActiveWindow()) return;
+            QTimer::singleShot(0, vuelta.data(), [vuelta] {
+                if (vuelta && vuelta->isVisible()) vuelta->activateWindow();
+            });
+        });
+        box->show();
+        box->raise();
+        box->activateWindow();
+        return MsgBoxResult::OK;
+    }
     if (style & MsgBoxStyle::Modeless) {
         abiertas().removeIf([](const QPointer<QMessageBox>& b) { return !b || !b->isVisible(); });
         for (const QPointer<QMessageBox>& b : abiertas())

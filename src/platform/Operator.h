@@ -36,6 +36,10 @@ constexpr int EscapeIsDefault = 0x100000;
 // no window and takes no key, is answered OK at once, and goes when the operator closes it or
 // CloseToldBox is called with its text (the fault passed). One box per text at a time.
 constexpr int Modeless = 0x200000;
+// A box that only tells over the window being worked in (a reminder of where something went): it
+// takes the keyboard, so that Enter or Escape answers it, but holds no click: a click on a window
+// behind it acts there (the button the reminder names), and the box goes. Answered OK at once.
+constexpr int ClickThrough = 0x400000;
 } // namespace MsgBoxStyle
 
 namespace MsgBoxResult {

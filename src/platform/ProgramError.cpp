@@ -119,6 +119,22 @@ int TreatStep(const ProgramError& error, const std::function<int(const ProgramEr
     throw StepAbandoned{};
 }
 
+namespace {
+LostConnectionTreatment& lostRef()
+{
+    static LostConnectionTreatment t;
+    return t;
+}
+} // namespace
+
+void SetLostConnectionTreatment(LostConnectionTreatment treatment) { lostRef() = std::move(treatment); }
+
+int TreatLostConnection(const ProgramError& error, int buttons, const QString& routine)
+{
+    const LostConnectionTreatment& t = lostRef();
+    return t ? t(error, buttons, routine) : 0;
+}
+
 bool RunWriteAction(const std::function<void()>& action)
 {
     // An action inside another is part of it: the outer one runs again.

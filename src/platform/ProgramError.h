@@ -105,6 +105,16 @@ public:
 // of the action in course; counts the action's steps.
 bool SkipTreatedStep();
 
+// ---- a lost connection ----------------------------------------------------------------------
+// What an error treatment does with a main connection that is gone: the session offers to
+// reconnect ("Se perdió la conexión con el servidor") and reconnects, instead of a box whose Retry
+// would run the step again on the dead connection. The treatment gives the answer to return (Retry
+// once reconnected, where `buttons` offer it), or 0 when the error is no such loss and the
+// ordinary box is to be shown. Installed by the session once the main connection is open.
+using LostConnectionTreatment = std::function<int(const ProgramError& error, int buttons, const QString& routine)>;
+void SetLostConnectionTreatment(LostConnectionTreatment treatment);
+int TreatLostConnection(const ProgramError& error, int buttons, const QString& routine);
+
 // Runs an action that writes, from its start. When one of its treated steps fails inside the
 // write transaction, the transaction is rolled back, the treatment asked with nothing held, and
 // the action left: Retry runs the whole action again, Ignore runs it again passing over that step

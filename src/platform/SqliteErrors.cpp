@@ -160,7 +160,9 @@ ProviderErrorInfo MapSqliteError(int code, const QString& message, const QString
             archivo(11, "08S01", QStringLiteral("El archivo de la base de datos %1 está dañado."));
             return e;
         case SQLITE_IOERR:
-            archivo(11, "08S01", QStringLiteral("No se pudo leer el archivo de la base de datos %1."));
+            archivo(11, "08S01", code == SQLITE_IOERR_READ || code == SQLITE_IOERR_SHORT_READ
+                                     ? QStringLiteral("No se pudo leer el archivo de la base de datos %1.")
+                                     : QStringLiteral("No se pudo leer o escribir el archivo de la base de datos %1."));
             return e;
         case SQLITE_CANTOPEN:
         case SQLITE_PERM:

@@ -22,6 +22,7 @@
 #include "TSqlTranslator.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <array>
 #include <cmath>
@@ -584,6 +585,13 @@ void SqliteProvider::refreshCatalogue()
 
 void SqliteProvider::raise(int code, const QString& message, const QString& statement)
 {
+    // An I/O failure the system says was a full disk, or a file system that takes no writes, is
+    // told as that: the engine reports some (the shared memory's, the journal's) as plain I/O.
+    if ((code & 0xff) == SQLITE_IOERR && m_db) {
+        const int sistema = sqlite3_system_errno(m_db);
+        if (sistema == ENOSPC) code = SQLITE_FULL;
+        else if (sistema == EROFS) code = SQLITE_READONLY;
+    }
     ProviderErrorInfo info = MapSqliteError(code, message, statement, m_path, d->abriendo);
     const int primaria = code & 0xff;
     if ((primaria == SQLITE_CORRUPT || primaria == SQLITE_NOTADB) && !d->abriendo && tellsDamage()) {

@@ -103,6 +103,7 @@ public:
     // A batch written whole that failed: its writes and the replications of its rows undone.
     void Deshace(int replicas)
     {
+        if (m_alDeshacer) m_alDeshacer();
         m_enFila = false;
         if (m_abierto) {
             m_abierto = false;
@@ -146,6 +147,7 @@ public:
             // The database undid the whole batch itself (a full disk, an I/O error): its rows
             // were not written, and the run cannot go on as if they had been.
             m_abierto = false;
+            if (m_alDeshacer) m_alDeshacer();
             ModGruposEmp::DescartaCambiosDesde(0);
             throw ProgramError(3704,
                                QStringLiteral("La base de datos deshizo la transaccion en curso: los ultimos articulos "
@@ -181,13 +183,22 @@ public:
         m_abierto = false;
         m_enFila = false;
         if (m_db.gCnn->inTransaction()) {
-            if (m_antesDeConfirmar) m_antesDeConfirmar();
-            m_db.gCnn->commitTransaction();
+            try {
+                if (m_antesDeConfirmar) m_antesDeConfirmar();
+                m_db.gCnn->commitTransaction();
+            } catch (...) {
+                if (m_alDeshacer) m_alDeshacer();
+                throw;
+            }
+            if (m_alConfirmar) m_alConfirmar();
         }
     }
     bool Activo() const { return m_activo; }
     bool Vencido() const { return m_abierto && m_reloj.elapsed() >= kLoteMs; }
     void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
+    // What stands once a batch committed, and what goes when its writes were undone.
+    void AlConfirmar(std::function<void()> f) { m_alConfirmar = std::move(f); }
+    void AlDeshacer(std::function<void()> f) { m_alDeshacer = std::move(f); }
 
 private:
     inline static const QString kPunto = QStringLiteral("tv_fila");
@@ -203,6 +214,8 @@ private:
     QVector<QVariant> m_valores;
     QElapsedTimer m_reloj;
     std::function<void()> m_antesDeConfirmar;
+    std::function<void()> m_alConfirmar;
+    std::function<void()> m_alDeshacer;
     std::function<void()> m_alAbrir;
 };
 
@@ -233,6 +246,8 @@ struct CorridaAumento::Impl {
         : a(aj), s(se), progreso(p), db(ModGlobal::gDB()), lote(db),
           replica(Igual(aj.tabla, QStringLiteral("V_MA_ARTICULOS")) ? aj.tabla : QStringLiteral("V_MA_PRECIOS"))
     {
+        lote.AlConfirmar([this] { Asienta(); });
+        lote.AlDeshacer([this] { enLote = {}; });
     }
 
     const AjustesAumento a;
@@ -248,6 +263,30 @@ struct CorridaAumento::Impl {
     // The list rows are replicated through their table, each to its own row by its keys.
     const QString replica;
     QString nombreLista; // the draft rows' list, as its header names it
+
+    // What the run raised and rewrote stands in its counts only once it committed: the rows of
+    // the open batch, and those of the row in course, wait for their commit (a batch the disk
+    // refused raised nothing). Without batches every statement stands as it runs.
+    struct Cuentas {
+        int aumentados = 0, listas = 0, articulos = 0;
+    };
+    Cuentas enLote, enFila;
+    void Asienta()
+    {
+        gArticulosAumentados += enLote.aumentados;
+        gListasActualizadas += enLote.listas;
+        gArticulosActualizados += enLote.articulos;
+        enLote = {};
+    }
+    // The row in course is done: its counts go with its batch.
+    void SumaFila()
+    {
+        enLote.aumentados += enFila.aumentados;
+        enLote.listas += enFila.listas;
+        enLote.articulos += enFila.articulos;
+        enFila = {};
+        if (!lote.Activo()) Asienta();
+    }
 
     // ---- what both ways share ----
 
@@ -457,8 +496,8 @@ struct CorridaAumento::Impl {
             pendiente = false;
             // A draft run writes the list row back unchanged: only in-place runs change prices here.
             if (!a.rutaBorrador) {
-                if (EnLista()) ++gListasActualizadas;
-                else ++gArticulosActualizados;
+                if (EnLista()) ++enFila.listas;
+                else ++enFila.articulos;
             }
         });
         if (s.recostea && !id.isNull()) Paso([&] { CorrigeCostoArticulo(id.toString(), recosteado); });
@@ -506,7 +545,7 @@ struct CorridaAumento::Impl {
             if (p.conUtilidad) Paso([&] { rs->setField(QStringLiteral("Utilidad"), p.utilidad.toVariant()); });
             FinArticulo();
         }
-        ++gArticulosAumentados;
+        ++enFila.aumentados;
     }
 
     // Up to `filas` rows one by one, from the current one; the batch they made is committed.
@@ -514,12 +553,15 @@ struct CorridaAumento::Impl {
     {
         for (int hechas = 0; hechas < filas && !rs->eof();) {
             Atiende();
+            enFila = {};
             try {
                 PasoLote([&] { lote.IniciaFila(*rs); });
                 Articulo();
                 Alcanza();
+                SumaFila();
                 PasoLote([&] { lote.TerminaFila(); });
             } catch (const RepiteFila&) {
+                enFila = {};
                 db.CierraRecordset(ori);
                 db.CierraRecordset(art);
                 continue;
@@ -542,23 +584,8 @@ struct CorridaAumento::Impl {
     // The next rows written in one batch from the current one: true when they were (the selection
     // then stands after them), false when the batch failed and was undone (the selection stands
     // where it stood).
-    // What one transaction of the run adds to its counts stands only once it committed: a batch
-    // the disk refused raised nothing, and is not counted as if it had.
-    struct CuentaConfirmada {
-        int aumentados = gArticulosAumentados, listas = gListasActualizadas, articulos = gArticulosActualizados;
-        bool confirmada = false;
-        ~CuentaConfirmada()
-        {
-            if (confirmada) return;
-            gArticulosAumentados = aumentados;
-            gListasActualizadas = listas;
-            gArticulosActualizados = articulos;
-        }
-    };
-
     bool LoteEntero()
     {
-        CuentaConfirmada cuenta;
         const int inicio = rs->absolutePosition();
         const int fin = std::min(rs->recordCount(), inicio - 1 + gFilasPorLote);
         PasoLote([&] { lote.Abre(); });
@@ -699,8 +726,8 @@ struct CorridaAumento::Impl {
                 escribe(SentenciasPorLote::Actualiza(cnn, tabla, {QStringLiteral("ID")}, cambia, EnLista() ? cambia : QStringList(),
                                                      filas),
                         filas.size());
-                if (EnLista()) gListasActualizadas += int(filas.size());
-                else gArticulosActualizados += int(filas.size());
+                if (EnLista()) enLote.listas += int(filas.size());
+                else enLote.articulos += int(filas.size());
             }
             // The rows' replications, journalled with the batch from what it wrote: each row by its
             // key and the columns it changed.
@@ -710,7 +737,7 @@ struct CorridaAumento::Impl {
                 rs->setAbsolutePosition(k);
                 corrida->Cuenta(rs->field(QStringLiteral("IdArticulo")));
             }
-            gArticulosAumentados += hechas;
+            enLote.aumentados += hechas;
             rs->setAbsolutePosition(pos);
         } catch (const LoteFallido&) {
             lote.Deshace(replicas0);
@@ -722,7 +749,6 @@ struct CorridaAumento::Impl {
             return false;
         }
         PasoLote([&] { lote.Confirma(); });
-        cuenta.confirmada = !db.gCnn->inTransaction();
         return true;
     }
 
@@ -1091,7 +1117,7 @@ struct CorridaAumento::Impl {
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
             corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
-            gArticulosAumentados += int(insertadas);
+            enLote.aumentados += int(insertadas);
         } catch (const NoLlana&) {
             lote.Deshace(replicas0);
             return Pagina::NoLlana;
@@ -1100,7 +1126,6 @@ struct CorridaAumento::Impl {
             return Pagina::NoLlana;
         }
         PasoLote([&] { lote.Confirma(); });
-        cuenta.confirmada = !db.gCnn->inTransaction();
         ultimo = hasta;
         Avance(antes + leidas);
         return Pagina::Escrita;

@@ -309,6 +309,7 @@ void abre(DB_Dll& d, bool& escribible)
 {
     if (d.gOpenFlag || (d.gCnn && d.gCnn->isOpen())) cierra(d);
     d.gOpenFlag = false;
+    d.FalloApertura = ProgramError();
     // A target's failures are the sender's to tell: its connection shows nothing of its own.
     d.SinMensajes = true;
     const bool embebida = esSqlite(d.gServidor);

@@ -366,11 +366,29 @@ void pasajero(const Destino& d, const QString& sql, long nativo, const QString& 
     });
 }
 
+QString textoRechazo(const Destino& d, const QString& descripcion);
+
 // A point of sale that does not answer the connection test (its file missing or failing, its
 // server out of reach): told once while it stays so, naming it and, where it is a file that is not
-// there, saying so; what it lacks stays pending.
-void noAlcanzado(const Destino& d, const QString& que)
+// there, saying so; what it lacks stays pending. A file that is there but could not be opened for
+// its disk (full, failing, refusing the write) or another station's lock is told by that cause:
+// no connection is missing. `c`: the target's connection, which keeps why its open failed.
+void noAlcanzado(const Destino& d, const QString& que, const DB_Dll* c = nullptr)
 {
+    const bool archivo = d.servidor.trimmed().compare(QLatin1String("#SQLITE"), Qt::CaseInsensitive) == 0 && !d.base.isEmpty()
+        && QFileInfo(Principal().RutaBaseHermana(d.base)).isFile();
+    if (archivo && c && c->FalloApertura.number() != 0 && !c->FalloApertura.description().trimmed().isEmpty()) {
+        const ProgramError& f = c->FalloApertura;
+        const QString punto = d.codigo.isEmpty()
+            ? QString()
+            : QStringLiteral("Punto de ventas ") + (d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed())
+                + QStringLiteral(":") + CRLF;
+        const QString mensaje = punto + textoRechazo(d, f.description().trimmed()) + CRLF
+            + QStringLiteral("Los cambios quedan pendientes: se le enviarán cuando pueda recibirlos.");
+        pasajero(d, que, f.nativeError() ? f.nativeError() : f.number(), f.description(), mensaje, MsgBoxStyle::Critical,
+                 QStringLiteral("Atencion"));
+        return;
+    }
     if (!d.codigo.isEmpty()) {
         const QString nombre = d.descripcion.trimmed().isEmpty() ? d.base : d.descripcion.trimmed();
         const QString texto = QStringLiteral("No se pudo conectar al Punto de ventas ") + nombre;
@@ -578,7 +596,7 @@ bool cierraEntrega(Trabajo& t, QList<qlonglong>& tomadas)
         if (!d.codigo.isEmpty())
             alVentana([codigo = d.codigo] { ConexionesRemotas::RegistraConexion(false, codigo); });
         d.conectado = false;
-        noAlcanzado(d, textoCambio(t.fallida));
+        noAlcanzado(d, textoCambio(t.fallida), t.c);
         return false;
     }
     if (t.rechazo) {
@@ -621,7 +639,7 @@ bool conecta(Trabajo& t)
 // A target out of reach, told in its turn among the others.
 void avisaInalcanzable(const Trabajo& t)
 {
-    noAlcanzado(t.d, textoCambio(t.entradas.first()));
+    noAlcanzado(t.d, textoCambio(t.entradas.first()), t.c);
 }
 
 // The targets' deliveries, at once where more than one database goes (each database on a thread

@@ -124,3 +124,8 @@ FabricaProveedor SetFabricaProveedor(FabricaProveedor fabrica)
     fabricaInstalada() = std::move(fabrica);
     return previa;
 }
+
+bool HayFabricaProveedor()
+{
+    return bool(fabricaInstalada());
+}

@@ -34,6 +34,8 @@ QString RutaBaseHermana(const QString& nombre, const QString& archivoPrincipal);
 // text before any check. Returns the previous hook; an empty hook restores the real factory.
 using FabricaProveedor = std::function<DbProviderPtr(const QString& connString)>;
 FabricaProveedor SetFabricaProveedor(FabricaProveedor fabrica);
+// Whether such a hook is installed: its opens run where they are asked for.
+bool HayFabricaProveedor();
 
 // Error number of a refused connection string.
 constexpr long ErrCadenaConexion = -2147221504 + 513;

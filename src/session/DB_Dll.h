@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 
@@ -58,6 +59,9 @@ public:
     // and its records affected are -1. UltimoError.number() is 0 after a success.
     bool FalloUltimaSentencia = false;
     ProgramError UltimoError;
+    // Why the last open that showed nothing (OpenServerADODB without messages) failed; number 0
+    // after one that opened.
+    ProgramError FalloApertura;
 
     // ---- provider names ----------------------------------------------------------------------
     static QString pJETOLEDB40() { return QStringLiteral("Microsoft.Jet.OLEDB.4.0"); }
@@ -215,12 +219,18 @@ private:
     bool pideParametros();
     void verificaValoresConexion() const;
     void abreConexion(const QString& cadena);
+    // The provider opened with the text; for the main connection on the windows' thread, on a
+    // thread of its own while the windows go on being drawn.
+    DbProviderPtr abreProveedor(const QString& cadena);
     bool reintentoConsulta(const ProgramError& e, int& reintentos, bool esDatosTabla, Desenlace& desenlace);
     Desenlace pasoConsulta(const std::function<void()>& paso, int& reintentos, bool esDatosTabla);
     bool preguntaReconectarOCerrar();
     int PreguntaConexionPerdida(const ProgramError& e, int& contador, const QString& rutina);
     bool ReconectarConProgreso(int intentos, const QString& rutina);
     bool esConexionPerdida(const ProgramError& e) const;
+    // The error treatments' road for a main connection that is gone (TreatLostConnection).
+    bool perdioPrincipal(const ProgramError& e) const;
+    int trataConexionPerdida(const ProgramError& e, int botones, const QString& rutina);
     void EjecutaScript(QString& script, long& total);
     static QString BlanqueaSentencia(const QString& sentencia);
     RecordsetPtr abreDirecto(const QString& sql, bool editable, DbProviderPtr conexion = nullptr,
@@ -238,6 +248,11 @@ private:
     std::unique_ptr<ExtUtil> m_util; // the instance's own helper, for the connection's error treatment
     int m_reabrirAbrirRecordset = 0; // silent reopens of AbrirRecordset that failed since its last success
     int m_reabrirAsegurar = 0;       // the same for AsegurarConexion
+    int m_reabrirTratamiento = 0;    // the same for the error treatments
     bool m_preguntaEnPantalla = false;
     QString m_cadenaAbierta;         // the string the connection was last opened with
+    // The main connection's open under way on its thread, and its text: an open asked for while
+    // the windows are served meanwhile takes the same one.
+    std::shared_future<DbProviderPtr> m_apertura;
+    QString m_aperturaCadena;
 };

@@ -9,10 +9,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
 
+#include <chrono>
+#include <future>
 #include <memory>
 
 #include "Eventos.h"
@@ -169,6 +172,9 @@ void DB_Dll::esperaTurno()
                       MsgBoxStyle::RetryCancel | MsgBoxStyle::Exclamation, QStringLiteral("Aviso al operador"))
             == MsgBoxResult::Retry;
     });
+    SetLostConnectionTreatment([](const ProgramError& e, int botones, const QString& rutina) {
+        return gDB().trataConexionPerdida(e, botones, rutina);
+    });
     auto ventana = std::make_shared<VentanaEspera>();
     gCnn->setLockWaitProgress(
         [this, ventana](int ms) { ventana->Muestra(EsSqlite() ? QFileInfo(gDBName).completeBaseName() : gDBName, ms); },
@@ -267,9 +273,40 @@ void DB_Dll::abreConexion(const QString& cadena)
     if (gCnn && gCnn->isOpen())
         throw ProgramError(ErrObjetoAbierto, QStringLiteral("Operation is not allowed when the object is open."),
                            QStringLiteral("DB_Dll"));
-    gCnn = AbrirProveedorDesdeCadena(cadena, gCnn);
+    gCnn = abreProveedor(cadena);
     m_cadenaAbierta = cadena;
     esperaTurno();
+}
+
+DbProviderPtr DB_Dll::abreProveedor(const QString& cadena)
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    if (this != &gDB() || !app || QThread::currentThread() != app->thread() || HayFabricaProveedor())
+        return AbrirProveedorDesdeCadena(cadena, gCnn);
+    // A server that does not answer holds the open for its whole login time-out, and a window not
+    // drawn that long shows black: the open runs on a thread of its own, and the windows are drawn
+    // meanwhile (the operator's keys and clicks wait for it to end).
+    if (!m_apertura.valid() || m_aperturaCadena != cadena) {
+        DbProviderPtr previo = gCnn;
+        // What the provider asks or shows is the windows' thread's: it is installed again once open.
+        if (previo) {
+            previo->setLockWaitQuestion({});
+            previo->setLockWaitProgress({}, 0);
+            previo->setDamageNotice({});
+        }
+        gExtUtil(); // made here, not by the open's thread
+        m_aperturaCadena = cadena;
+        m_apertura = std::async(std::launch::async, [cadena, previo] { return AbrirProveedorDesdeCadena(cadena, previo); })
+                         .share();
+    }
+    const std::shared_future<DbProviderPtr> apertura = m_apertura;
+    while (apertura.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready)
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    if (m_aperturaCadena == cadena) {
+        m_apertura = {};
+        m_aperturaCadena.clear();
+    }
+    return apertura.get();
 }
 
 void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QString& ConnString, bool ValidaAdmin,
@@ -287,6 +324,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
         construyeCadenaServidor();
     }
 
+    FalloApertura = ProgramError();
     int paso = 0; // 0 open, 1 administrator check
     while (paso < 2) {
         try {
@@ -317,6 +355,7 @@ void DB_Dll::OpenServerADODB(bool PideParametrosSQL, long /*lCursor*/, const QSt
                     if (gCnn) gCnn->close();
                     continue;
                 }
+                FalloApertura = e;
                 gOpenFlag = false;
                 return;
             }
@@ -502,6 +541,45 @@ bool DB_Dll::esConexionPerdida(const ProgramError& e) const
         || !gCnn || !gCnn->isOpen();
 }
 
+bool DB_Dll::perdioPrincipal(const ProgramError& e) const
+{
+    if (this != &gDB() || !gCnn || (gConnString.isEmpty() && m_cadenaAbierta.isEmpty())) return false;
+    if (!gCnn->isOpen()) return esConexionPerdida(e);
+    const auto perdida = [](long nativo, const QString& estado) {
+        return nativo == NativeError::ConnectionLost || estado.startsWith(QLatin1String("08"));
+    };
+    if (!perdida(e.nativeError(), e.sqlState())) return false;
+    // The error is this connection's: another one's loss (a point of sale, the central database) is
+    // no reason to reconnect the main one.
+    for (const ProviderErrorInfo& m : gCnn->errors())
+        if (perdida(m.nativeError, m.sqlState)) return true;
+    return false;
+}
+
+int DB_Dll::trataConexionPerdida(const ProgramError& e, int botones, const QString& rutina)
+{
+    if (!perdioPrincipal(e)) return 0;
+    // The transaction went with the connection. A step run again on the new one would be outside
+    // it: the action ends, with the connection back for the next one.
+    const bool enTransaccion = gCnn->isOpen() && gCnn->inTransaction();
+    if (enTransaccion) RunIgnoringErrors({[&] { gCnn->rollbackTransaction(); }});
+    // The quiet reopen only where the step can run again: an action that ends must be told.
+    int contador = enTransaccion ? 2 : m_reabrirTratamiento;
+    const int r = PreguntaConexionPerdida(e, contador, rutina);
+    if (!enTransaccion) m_reabrirTratamiento = contador;
+    if (r == 2) TerminateProgram();
+    if (r != 1) return 0;
+    // Reconnected: Retry where the box would have offered it, else the answer that ends the step.
+    switch (botones & 7) {
+    case MsgBoxStyle::AbortRetryIgnore: return enTransaccion ? MsgBoxResult::Abort : MsgBoxResult::Retry;
+    case MsgBoxStyle::RetryCancel: return enTransaccion ? MsgBoxResult::Cancel : MsgBoxResult::Retry;
+    case MsgBoxStyle::OKCancel:
+    case MsgBoxStyle::YesNoCancel: return MsgBoxResult::Cancel;
+    case MsgBoxStyle::YesNo: return MsgBoxResult::No;
+    default: return MsgBoxResult::OK;
+    }
+}
+
 int DB_Dll::PreguntaConexionPerdida(const ProgramError& e, int& contador, const QString& rutina)
 {
     if (!esConexionPerdida(e)) return 0;
@@ -634,6 +712,7 @@ int DB_Dll::TratamientoErrores(const ProgramError& CodErr, int Botones, const QS
             : gLogErr;
         if (CodErr.number() == 0) return 0;
         if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
+        if (const int r = TreatLostConnection(CodErr, Botones, Rutina)) return r;
         const QString mensaje = QStringLiteral("Ha ocurrido el Siguiente Error (")
             + QString::number(CodErr.number()).trimmed() + QStringLiteral(") ")
             + OcultaClave(DescripcionParaOperador(CodErr)).trimmed();

@@ -37,6 +37,7 @@ int MuestraError(const ProgramError& CodErr, std::optional<int> Botones, const Q
     try {
         if (CodErr.number() == 0) return 0;
         if (CodErr.number() == ErrNumber::AlreadyTold) return MsgBoxResult::Abort;
+        if (const int r = TreatLostConnection(CodErr, Botones.value_or(kBotonesPorDefecto), Rutina)) return r;
         const QString mensaje = ErrorMessageText(CodErr);
         QString titulo = CodErr.source();
         if (!Rutina.isEmpty()) titulo += QStringLiteral(" - ") + Rutina;

@@ -299,7 +299,10 @@ void Frm_PlanillaEdt::cmdAumento_Click()
         if (isVisible() && QApplication::activeWindow() != this) QApplication::setActiveWindow(this);
         const auto& aviso = AperturasPlanilla::Instaladas().avisoAumento;
         const QString texto = aviso ? aviso() : AperturasPlanilla::kAvisoBorrador;
-        if (!texto.isEmpty()) MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso"));
+        // A reminder of where the prices went: it takes Enter and Escape, and a click on "&Ver
+        // Borrador", the button it names, opens the draft (held by a box, that click was lost).
+        if (!texto.isEmpty())
+            MsgBox(texto, MsgBoxStyle::Information | MsgBoxStyle::OKOnly | MsgBoxStyle::ClickThrough, QStringLiteral("Aviso"));
     } catch (const ProgramError& e) {
         Trata(e);
     }

@@ -41,6 +41,7 @@
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
 #include "Operator.h"
+#include "ModSQL.h"
 #include "PlanillaEdicion.h"
 #include "ProgramError.h"
 #include "ReglaFila.h"
@@ -662,6 +663,16 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
         return salta();
     }
     RunIgnoringErrors({
+        [&] {
+            // A text takes at most what its column holds: 150 characters in a 100-character
+            // description were refused only by the write, in the engine's words.
+            const PlanillaEdicion::Columna col =
+                PlanillaEdicion::ClasificaColumna(D, clases, EsSI(ValorRetail), int(gExtUtil().ValorDouble(ClaseVenta)));
+            int ancho = 0;
+            if (col.tipo == PlanillaEdicion::TipoColumna::Texto && !PlanillaEdicion::EsDescuentoPanel(col.nombre))
+                ancho = ModSQL::AnchoColumna(QStringLiteral("V_MA_ARTICULOS"), col.nombre);
+            Edt->setMaxLength(ancho > 0 ? ancho : 32767);
+        },
         [&] {
             // A key typed on the cell replaces its text, a blank too; a double click (or a control
             // key) edits the text the cell holds.

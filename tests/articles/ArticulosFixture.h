@@ -1,8 +1,11 @@
 #pragma once
 
 #include <QDir>
+#include <QHash>
+#include <QLineEdit>
 #include <QString>
 #include <QVariant>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -24,6 +27,24 @@ struct NumeroTecleado {
 inline constexpr NumeroTecleado kNumerosTecleados[] = {
     {"Kilos", "3.75", "KILOS", 3.75}, {"M3", "0.125", "M3", 0.125},           {"Dto2", "12.5", "DTO2", 12.5},
     {"Rec2", "2.25", "REC2", 2.25},   {"PuntoPedido", "4.5", "PUNTOPEDIDO", 4.5}, {"PuntoMaximo", "6,250", "PUNTOMAXIMO", 6.25}};
+
+// The bound free-text fields of an article window that take more than their column of the article
+// master holds, or take any length where it is bounded: "DataField takes n, its column m" each.
+inline QStringList MasAnchosQueSuColumna(const QWidget& ventana, TestDb& db)
+{
+    QHash<QString, int> anchos;
+    for (const ColumnInfo& c : db.provider()->columns(QStringLiteral("V_MA_ARTICULOS")))
+        if (c.isText() && c.size > 0) anchos.insert(c.name.toUpper(), c.size);
+    QStringList fuera;
+    for (const QLineEdit* e : ventana.findChildren<QLineEdit*>(QStringLiteral("TxtFields"))) {
+        const QString campo = e->property("DataField").toString().trimmed();
+        if (campo.isEmpty() || !e->property("Tag").toString().trimmed().isEmpty() || e->property("SoloNumeros").toBool()) continue;
+        const int ancho = anchos.value(campo.toUpper(), 0);
+        if (ancho > 0 && e->maxLength() > ancho)
+            fuera << QStringLiteral("%1 takes %2, its column %3").arg(campo).arg(e->maxLength()).arg(ancho);
+    }
+    return fuera;
+}
 
 // The main database with the stock, recipe and draft tables the article rules use, plus a few
 // helpers to write fixture rows. Codes are letters, so they are stored as written.

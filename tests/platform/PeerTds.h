@@ -58,6 +58,10 @@ public:
         m_cortar = true;
         ::shutdown(m_escucha, SHUT_RDWR);
     }
+    // The sessions so far end at the next packet their client sends; the server stays.
+    void CortaSesiones() { ++m_generacion; }
+    // While it refuses, a new connection is closed as soon as it is taken (a server restarting).
+    void Rechaza(bool si) { m_rechaza = si; }
 
 private:
     static void Agrega16(QByteArray& b, int v) { b += char(v & 0xFF), b += char((v >> 8) & 0xFF); }
@@ -103,16 +107,39 @@ private:
         }
         return true;
     }
-    // One whole message: its type, or -1 when the client went away.
-    static int Mensaje(int s)
+    // One whole message: its type, or -1 when the client went away; its body in `todo`.
+    static int Mensaje(int s, QByteArray* todo = nullptr)
     {
+        if (todo) todo->clear();
         for (;;) {
             QByteArray cab, cuerpo;
             if (!Lee(s, cab, 8)) return -1;
             const int largo = (uchar(cab[2]) << 8) | uchar(cab[3]);
             if (largo < 8 || !Lee(s, cuerpo, largo - 8)) return -1;
+            if (todo) *todo += cuerpo;
             if (uchar(cab[1]) & 0x01) return uchar(cab[0]);
         }
+    }
+    // The answer to a transaction request (begin, commit, rollback): the change of the session's
+    // transaction the driver waits for, then the end of the request.
+    static QByteArray Transaccion(const QByteArray& pedido)
+    {
+        const int cabeceras = pedido.size() >= 4 ? int(uchar(pedido[0]) | (uchar(pedido[1]) << 8)) : 0;
+        const int tipo = pedido.size() >= cabeceras + 2 ? int(uchar(pedido[cabeceras]) | (uchar(pedido[cabeceras + 1]) << 8)) : 0;
+        const QByteArray descriptor = QByteArray::fromHex("0100000000000000");
+        QByteArray cambio;
+        if (tipo == 5) { // begin: the new transaction's descriptor
+            cambio += char(8);
+            cambio += char(8) + descriptor;
+            cambio += char(0);
+        } else { // commit (7) or rollback (8): the transaction ended
+            cambio += char(tipo == 7 ? 9 : 10);
+            cambio += char(0);
+            cambio += char(8) + descriptor;
+        }
+        QByteArray t(1, char(0xE3));
+        Agrega16(t, int(cambio.size()));
+        return t + cambio + Hecho(0);
     }
 
     void Atiende()
@@ -120,6 +147,10 @@ private:
         while (!m_fin) {
             const int s = ::accept(m_escucha, nullptr, nullptr);
             if (s < 0) return;
+            if (m_rechaza) {
+                ::close(s);
+                continue;
+            }
             m_clientes.push_back(s);
             ++m_conexiones;
             if (m_modo == Modo::Mudo) continue; // reads nothing, answers nothing
@@ -160,13 +191,16 @@ private:
         Agrega16(t, int(ack.size()));
         if (!Envia(s, 0x04, t + ack + Hecho(0)))
             return;
+        const int generacion = m_generacion;
         while (!m_fin) {
-            if (Mensaje(s) < 0 || m_cortar) {
+            QByteArray pedido;
+            const int tipo = Mensaje(s, &pedido);
+            if (tipo < 0 || m_cortar || generacion != m_generacion) {
                 ::shutdown(s, SHUT_RDWR);
                 return;
             }
             ++m_pedidos;
-            Envia(s, 0x04, Hecho(0));
+            Envia(s, 0x04, tipo == 0x0E ? Transaccion(pedido) : Hecho(0));
         }
     }
 
@@ -175,6 +209,8 @@ private:
     int m_puerto = 0;
     std::atomic<bool> m_fin{false};
     std::atomic<bool> m_cortar{false};
+    std::atomic<bool> m_rechaza{false};
+    std::atomic<int> m_generacion{0};
     std::atomic<int> m_conexiones{0};
     std::atomic<int> m_pedidos{0};
     std::vector<int> m_clientes;

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 
 #include <gtest/gtest.h>
 
@@ -19,6 +21,7 @@
 #include <vector>
 
 #include "DB_Dll.h"
+#include "ModSQL.h"
 #include "DbProvider.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -75,6 +78,15 @@ protected:
         gExtUtil().setArchivoErrores(QDir(dir.path()).filePath("KXERR.LOG"));
     }
     void TearDown() override { gExtUtil().setArchivoErrores(m_log); }
+    // The program's main connection pointed at the peer, as the start-up gives it its values.
+    static DB_Dll& Principal(const PeerTds& peer)
+    {
+        ModGlobal::ResetSessionGlobals();
+        DB_Dll& db = ModGlobal::gDB();
+        db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
+        db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+        return db;
+    }
     QString Log() const
     {
         QFile f(QDir(dir.path()).filePath("KXERR.LOG"));
@@ -138,17 +150,34 @@ TEST_F(ServidorTdsTest, UnaConexionQueSeCortaEnLaSesionSeDaPorPerdida)
     EXPECT_TRUE(Log().contains(QLatin1String("08S01"))) << Log().toStdString();
 }
 
+// A window that counts the times it was drawn.
+class Pintada : public QWidget {
+public:
+    int veces = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override { ++veces; }
+};
+
 // The program's own open, as at start-up: the server that never answers is told in Spanish once
-// the string's login time-out has passed, and the operator may try again.
+// the string's login time-out has passed, and the operator may try again. Meanwhile the windows
+// go on being drawn (the splash of the start stayed black for the whole wait).
 TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
 {
-    ModGlobal::ResetSessionGlobals();
     PeerTds peer(PeerTds::Modo::Mudo);
-    DB_Dll& db = ModGlobal::gDB();
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    DB_Dll& db = Principal(peer);
     TestOperator().answerMsgBox(MsgBoxResult::No);
+    Pintada cartel;
+    cartel.show();
+    QCoreApplication::processEvents();
+    // Asked to draw itself again and again while the open waits: each time it is drawn, the next.
+    QTimer pide;
+    QObject::connect(&pide, &QTimer::timeout, &cartel, [&] { cartel.update(); });
+    pide.start(50);
+    const int antes = cartel.veces;
     db.OpenServerADODB(false, 3, QString(), false, true);
+    EXPECT_GT(cartel.veces, antes + 1) << "no window was drawn while the open waited";
+    pide.stop();
     EXPECT_FALSE(db.gOpenFlag);
     ASSERT_EQ(TestOperator().messages().size(), 1);
     EXPECT_EQ(TestOperator().messages()[0].toStdString(),
@@ -161,11 +190,8 @@ TEST_F(ServidorTdsTest, LaAperturaDelProgramaDiceQueElServidorNoResponde)
 // without an end.
 TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
 {
-    ModGlobal::ResetSessionGlobals();
     PeerTds peer(PeerTds::Modo::Corta);
-    DB_Dll& db = ModGlobal::gDB();
-    db.gServidor = QStringLiteral("127.0.0.1,%1").arg(peer.Puerto());
-    db.gDBName = db.gUsuario = db.gUserPassWord = QStringLiteral("EMPRESA");
+    DB_Dll& db = Principal(peer);
     db.OpenServerADODB(false, 3, QString(), false, true);
     ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
     peer.Corta();
@@ -177,6 +203,76 @@ TEST_F(ServidorTdsTest, UnaConexionPerdidaEnLaSesionOfreceReconectar)
     EXPECT_TRUE(TestOperator().messages()[0].startsWith(QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (127.0.0.1,")))
         << TestOperator().messages()[0].toStdString();
     EXPECT_TRUE(Log().contains(OdbcCausas::kConexionPerdida)) << Log().toStdString();
+    DB_Dll::SetEsperaReconexion({});
+    ModGlobal::ResetSessionGlobals();
+}
+
+// A connection dropped after the login, met by a step under the error treatment (a setting
+// written) and by a save's script: never the general box whose Retry ran the step again on the dead
+// connection. A server that is back at once is reconnected without a word and the step lands; one
+// that stays away a moment is told as the lost connection with the offer to reconnect, and Sí
+// reconnects and runs it again; No ends the program.
+TEST_F(ServidorTdsTest, UnaConexionCortadaTrasElIngresoSeReconectaYElPasoSeHaceDeNuevo)
+{
+    PeerTds peer(PeerTds::Modo::Corta);
+    DB_Dll& db = Principal(peer);
+    db.OpenServerADODB(false, 3, QString(), false, true);
+    ASSERT_TRUE(db.gOpenFlag) << TestOperator().messages().join("|").toStdString();
+    // The reconnection window's pauses: the server comes back during the first.
+    DB_Dll::SetEsperaReconexion([&](frmReconectar*, int) { peer.Rechaza(false); });
+    const QString pregunta = QStringLiteral("SE PERDIO LA CONEXION CON EL SERVIDOR. (127.0.0.1,");
+    // A step as the program's routines run them, under the general error treatment.
+    int corridas = 0;
+    auto paso = [&] {
+        StepRunner pasos([](const ProgramError& e) { return gExtUtil().TratamientoErrores(e); });
+        pasos.step([&] {
+            ++corridas;
+            ModGlobal::gDB().gCnn->execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'X'"));
+        });
+        return pasos.run();
+    };
+    struct Caso {
+        const char* nombre;
+        bool script;   // a save's script rather than a step
+        bool ausente;  // the server refuses new connections until the first pause
+        int respuesta; // to the question, when it comes
+    };
+    const Caso casos[] = {
+        {"paso, el servidor sigue", false, false, 0},
+        {"paso, el servidor vuelve", false, true, MsgBoxResult::Yes},
+        {"guion, el servidor sigue", true, false, 0},
+        {"guion, el servidor vuelve", true, true, MsgBoxResult::Yes},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        TestOperator().clear();
+        const int conexiones = peer.Conexiones(), pedidos = peer.Pedidos();
+        peer.Rechaza(c.ausente);
+        peer.CortaSesiones();
+        if (c.respuesta) TestOperator().expectMsgBox(pregunta, c.respuesta);
+        corridas = 0;
+        if (c.script) {
+            const ModSQL::ResultadoScript r =
+                ModSQL::GActualizarDatoScript({QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = 'SI' WHERE CLAVE = 'X'")}, true);
+            EXPECT_FALSE(r.HuboError) << r.DescripcionError.toStdString();
+        } else {
+            EXPECT_TRUE(paso());
+            EXPECT_EQ(corridas, 2);
+        }
+        // Told only as the lost connection, and only where the server was away.
+        EXPECT_EQ(TestOperator().messages().size(), c.respuesta ? 1 : 0) << TestOperator().messages().join("|").toStdString();
+        EXPECT_GT(peer.Conexiones(), conexiones);
+        EXPECT_GT(peer.Pedidos(), pedidos) << "the step did not run on the new connection";
+        EXPECT_TRUE(db.gOpenFlag);
+    }
+    // No: the program ends, as the question says.
+    TestOperator().clear();
+    peer.Rechaza(true);
+    peer.CortaSesiones();
+    DB_Dll::SetEsperaReconexion([](frmReconectar*, int) {});
+    TestOperator().expectMsgBox(pregunta, MsgBoxResult::No);
+    EXPECT_THROW(paso(), ProgramTerminated);
+    for (const QString& m : TestOperator().messages()) EXPECT_FALSE(m.contains(QLatin1String("Ha ocurrido"))) << m.toStdString();
     DB_Dll::SetEsperaReconexion({});
     ModGlobal::ResetSessionGlobals();
 }

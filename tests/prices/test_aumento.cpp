@@ -1013,8 +1013,10 @@ TEST_F(AumentoDb, ARefusedRowInTheMiddleOfALargeIncreaseIsUndoneAlone)
     EXPECT_TRUE(progreso.isHidden());
 }
 
-// A batch whose commit the disk refuses (its syncs failing from the third on): the run stops there,
-// and what it says it raised is what landed, not the batch undone with it.
+// A commit the disk refuses (its syncs failing from then on) on each road of the run: a batch
+// written whole, and the rows one by one that a refused row sends the batch to (the refused row is
+// taken again once its cause is gone). The run stops there, and what it says it raised is what
+// landed, not the rows undone with the failed commit.
 TEST_F(AumentoDb, TheRunsCountIsWhatCommittedWhenABatchFails)
 {
     if (!BajoLaFalla()) return;
@@ -1026,20 +1028,39 @@ TEST_F(AumentoDb, TheRunsCountIsWhatCommittedWhenABatchFails)
     db.exec("INSERT INTO V_MA_PRECIOS (IDLISTA, IDARTICULO, TIPOLISTA, COSTO, PRECIO1, UTILIDAD, CONIVA, DESDETRIGGER) "
             "SELECT '   3', IDARTICULO, 'V', 50, 100, 100, 0, 1 FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE 'M%'");
     gAumentoConfirmado = true;
-    double p = 10;
-    QString lista = "3";
     using Arma = void (*)(const char*, int);
     const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, "tv_falla_sync"));
     ASSERT_TRUE(arma);
-    arma(QFileInfo(db.path()).fileName().toUtf8().constData(), 3);
-    for (int i = 0; i < 5; ++i) TestOperator().answerMsgBox(MsgBoxResult::Abort);
-    AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
-    arma("", 0);
-    EXPECT_FALSE(TestOperator().messages().isEmpty());
+    const QByteArray archivo = QFileInfo(db.path()).fileName().toUtf8();
+    for (bool filaPorFila : {false, true}) {
+        SCOPED_TRACE(filaPorFila ? "row by row" : "a batch whole");
+        db.exec("UPDATE V_MA_PRECIOS SET PRECIO1 = 100 WHERE IDLISTA = '   3'");
+        db.exec("DELETE FROM AUX_CORRIDAS_ALCANCE");
+        db.exec("DELETE FROM AUX_CORRIDAS");
+        TestOperator().clear();
+        gArticulosAumentados = 0;
+        if (filaPorFila) {
+            db.exec("CREATE TRIGGER TR_PRUEBA BEFORE UPDATE ON V_MA_PRECIOS WHEN NEW.IDARTICULO = 'M00001' "
+                    "BEGIN SELECT RAISE(ABORT, 'fila bloqueada'); END");
+            // The refused row's cause goes; the disk fails from the next commit on.
+            TestOperator().expectMsgBox("fila bloqueada", MsgBoxResult::Retry, [&] {
+                db.exec("DROP TRIGGER TR_PRUEBA");
+                arma(archivo.constData(), 1);
+            });
+        } else {
+            arma(archivo.constData(), 3);
+        }
+        for (int i = 0; i < 5; ++i) TestOperator().answerMsgBox(MsgBoxResult::Abort);
+        double p = 10;
+        QString lista = "3";
+        AplicarAumentoBorrador(p, QString(), nullptr, lista, QVariant(0), QString());
+        arma("", 0);
+        EXPECT_GE(TestOperator().messages().size(), filaPorFila ? 2 : 1);
+        const int aumentados = db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 110");
+        EXPECT_LT(aumentados, 4000);
+        EXPECT_EQ(gArticulosAumentados, aumentados);
+    }
     TestOperator().clear();
-    const int aumentados = db.count("V_MA_PRECIOS", "IDLISTA = '   3' AND PRECIO1 = 110");
-    EXPECT_LT(aumentados, 4000);
-    EXPECT_EQ(gArticulosAumentados, aumentados);
 }
 
 // An increase of 200 articles in a shop with three points of sale, in place and into the draft,

@@ -731,12 +731,23 @@ TEST_F(EdicionDemo, EquivalencePanelNeedsThePriceRight)
 
 namespace {
 
+// A text typed past its column's width: the cell's editor takes what the column holds, and that
+// lands. A write the engine refuses for the width anyway (a file whose check was made for a
+// narrower column) is told in the system's words and the cell shows the stored value, here and
+// at every point of sale.
 TEST_F(EdicionDemo, AFailedStatementIsToldAndTheCellShowsTheStoredValue)
 {
     Abre();
+    Edita(13, "Descripcion", QString(150, 'x'));
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+    EXPECT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+    EXPECT_EQ(db->scalar("SELECT DESCRIPCION FROM V_MA_ARTICULOS WHERE ID = 13").toString(), QString(100, 'x'));
+
+    db->exec("CREATE TRIGGER tv_ancho BEFORE UPDATE OF DESCRIPCION ON V_MA_ARTICULOS WHEN length(NEW.DESCRIPCION) > 50 "
+             "BEGIN SELECT RAISE(ABORT, 'CHECK constraint failed: tv_width:V_MA_ARTICULOS:DESCRIPCION'); END");
     const QString antes = db->fila(14), celda = Celda(14, "Descripcion");
     TestOperator().answerMsgBox(1);
-    Edita(14, "Descripcion", QString(150, 'x')); // wider than the column
+    Edita(14, "Descripcion", QString(60, 'x'));
     ASSERT_EQ(TestOperator().messages().size(), 1u);
     EXPECT_EQ(TestOperator().messages()[0],
               QString::fromUtf8("Un texto es más largo de lo que admite la columna DESCRIPCION de la tabla V_MA_ARTICULOS: no se grabó."));

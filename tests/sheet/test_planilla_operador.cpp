@@ -552,8 +552,7 @@ TEST_F(ManosDemo, TheFirstClickOnEjecutarAfterAFamilyPopupLoads)
 }
 
 // "Aumentar %  o  MarkUP" left by its Salir, with the mouse: what `enDialogo` does meanwhile, then
-// Salir; the sheet's notice (the draft reminder, when the runs go to the draft) answered by a real
-// box with Enter.
+// Salir.
 void AumentoYSalir(Frm_PlanillaEdt& hoja, const std::function<void(frmAumentoBorradorPrecios*)>& enDialogo = {})
 {
     bool abierto = false;
@@ -573,13 +572,49 @@ void AumentoYSalir(Frm_PlanillaEdt& hoja, const std::function<void(frmAumentoBor
     for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
 }
 
+// The reminder over the sheet, when one is up.
+QMessageBox* Recordatorio()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* m = qobject_cast<QMessageBox*>(w); m && m->isVisible()) return m;
+    return nullptr;
+}
+
+// The draft windows shown, closed as they are counted.
+int BorradoresVistos()
+{
+    int vistas = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* b = qobject_cast<FrmBorradorPrecios*>(w); b && b->isVisible()) {
+            ++vistas;
+            b->close();
+        }
+    return vistas;
+}
+
 // After the increase dialog, left with Salir (with nothing run, and in the draft mode, whose
-// reminder comes over the sheet and is answered), the first click on a cell selects it and the keys
-// typed after it start its edit; then one click on "&Ver Borrador" shows the draft.
+// reminder comes over the sheet, takes the keyboard and holds no click), the first click on a cell
+// selects it and the keys typed after it start its edit. The reminder goes with Enter, or with a
+// click on "&Ver Borrador", the button it names, which shows the draft at once (a box that held the
+// sheet lost that click).
 TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
 {
     InstalaAumento();
     InstalaBorrador();
+    struct Real {
+        std::unique_ptr<OperatorInterface> antes = SetOperator(std::make_unique<QtOperator>());
+        ~Real() { SetOperator(std::move(antes)); }
+    } real;
+    // A box that holds the sheet is a fault here: closed, so that the case goes on to fail.
+    int retenida = 0;
+    QTimer guardia;
+    QObject::connect(&guardia, &QTimer::timeout, [&] {
+        if (auto* m = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++retenida;
+            m->close();
+        }
+    });
+    guardia.start(50);
     for (bool borrador : {false, true}) {
         SCOPED_TRACE(borrador ? "into the draft, reminder answered" : "left at once");
         f.reset();
@@ -587,16 +622,18 @@ TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
         Cfg("PreciosArticulosPorBorrador", borrador ? "SI" : "NO");
         ModConfiguracion::ResetModConfiguracion();
         AbreActiva();
-        {
-            // The reminder stands over the sheet (a box of no window may open anywhere, behind it
-            // too, and hold every click and key of the sheet while it is up).
-            QWidget* sobre = nullptr;
-            CajasReales cajas({}, [&](QDialog* caja) { sobre = caja->parentWidget() ? caja->parentWidget()->window() : nullptr; });
-            AumentoYSalir(*f);
-            EXPECT_EQ(cajas.Textos(), borrador ? QStringList{AperturasPlanilla::kAvisoBorrador} : QStringList{});
-            if (borrador) {
-                EXPECT_EQ(sobre, f.get());
-            }
+        AumentoYSalir(*f);
+        QMessageBox* r = Recordatorio();
+        ASSERT_EQ(r != nullptr, borrador);
+        if (r) {
+            // Over the sheet (a box of no window may open anywhere, behind it too), with the keys.
+            EXPECT_EQ(r->text(), AperturasPlanilla::kAvisoBorrador);
+            EXPECT_EQ(r->parentWidget() ? r->parentWidget()->window() : nullptr, f.get());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(QApplication::focusWidget() ? QApplication::focusWidget()->window() : nullptr, r);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            QCoreApplication::processEvents();
+            EXPECT_EQ(Recordatorio(), nullptr);
         }
         Pulsa(5, "Descripcion");
         Teclea("Mesa");
@@ -604,16 +641,15 @@ TEST_F(ManosDemo, AfterTheIncreaseTheFirstClickOnACellTakesTheTyping)
         EXPECT_EQ(f->EditorCelda->text(), "Mesa");
         Tecla(Qt::Key_Escape);
         if (!borrador) continue;
-        // The reminder's "&Ver Borrador", clicked once, shows the draft.
+        // The reminder up again: its "&Ver Borrador", clicked once, shows the draft, and it goes.
+        AumentoYSalir(*f);
+        ASSERT_NE(Recordatorio(), nullptr);
         QTest::mouseClick(f->cmdVerBorrador, Qt::LeftButton);
-        int vistas = 0;
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* b = qobject_cast<FrmBorradorPrecios*>(w); b && b->isVisible()) {
-                ++vistas;
-                b->close();
-            }
-        EXPECT_EQ(vistas, 1);
+        for (int i = 0; i < 3; ++i) QCoreApplication::processEvents();
+        EXPECT_EQ(BorradoresVistos(), 1);
+        EXPECT_EQ(Recordatorio(), nullptr);
     }
+    EXPECT_EQ(retenida, 0);
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 

@@ -251,12 +251,17 @@ void FrmArtAlta::Refresca()
 {
     m_refrescando = true;
     ArtAlta& s = Estado();
+    // A field takes what its column holds (the load reads the widths): set before its text.
+    auto ancho = [](const ArtAlta::Campo& c) { return c.MaxLength > 0 ? c.MaxLength : 32767; };
     for (int i = 0; i < m_campos.size(); ++i) {
+        if (m_campos[i]->maxLength() != ancho(s.TxtFields[i])) m_campos[i]->setMaxLength(ancho(s.TxtFields[i]));
         if (m_campos[i]->text() != s.TxtFields[i].Texto) m_campos[i]->setText(s.TxtFields[i].Texto);
         m_campos[i]->setEnabled(s.TxtFields[i].Enabled);
     }
-    for (int i = 0; i < m_desc.size(); ++i)
+    for (int i = 0; i < m_desc.size(); ++i) {
+        if (m_desc[i]->maxLength() != ancho(s.TxtDesc[i])) m_desc[i]->setMaxLength(ancho(s.TxtDesc[i]));
         if (m_desc[i]->text() != s.TxtDesc[i].Texto) m_desc[i]->setText(s.TxtDesc[i].Texto);
+    }
     for (int i = 0; i < m_etiquetas.size(); ++i) {
         m_etiquetas[i]->setText(s.lblDesc[i].Texto);
         m_etiquetas[i]->setToolTip(s.lblDesc[i].ToolTip);

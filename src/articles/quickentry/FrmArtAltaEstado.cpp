@@ -94,7 +94,7 @@ ArtAlta::ArtAlta()
                  campo("Utl_P1", "", 0, "Utilidad"),
                  campo("CodigoArtProveedor", " ", 25, "Artículo Proveedor"),
                  campo("CuentaProveedor", "vt_proveedores", 15, "Codigo Proveedor"),
-                 campo("RutaImagen", " ", 150, "")};
+                 campo("RutaImagen", " ", 0, "Imagen")};
     TxtFields[iIdFamilia].Enabled = TxtFields[iIdFamilia].Visible = false;
     TxtFields[iRutaImagen].Visible = false;
     TxtFields[iCodigoArtProveedor].ToolTip = QStringLiteral("Este es el codigo de articulo que utiliza el proveedor");
@@ -218,7 +218,38 @@ void ArtAlta::Form_Load()
     SetOpcion(ChkLimpiar, QStringLiteral("ChkLimpiar"), limpiar);
     DigitosCodigo = int(Cfg(QStringLiteral("TIPOEAN")).trimmed().count(QLatin1Char('C'), Qt::CaseInsensitive));
     if (DigitosCodigo == 0) DigitosCodigo = 5;
+    // Each text takes at most what its column holds (150 characters went into a 100-character
+    // description, refused only by the engine at the save).
+    RunIgnoringErrors({[&] {
+        for (Campo& c : TxtFields)
+            c.MaxLength = ValidaCampos::AnchoTexto(Igual(c.DataField, QStringLiteral("Codigo")) ? QStringLiteral("CODIGOBARRA") : c.DataField,
+                                                   c.MaxLength);
+        const char* const catalogos[] = {"v_ta_rubros", "V_TA_TipoArticulo", "v_ta_unidad", "v_ta_familias"};
+        for (int i = 0; i < TxtDesc.size() && i < 4; ++i)
+            TxtDesc[i].MaxLength = ValidaCampos::AnchoTexto(QStringLiteral("Descripcion"), TxtDesc[i].MaxLength,
+                                                            QString::fromLatin1(catalogos[i]));
+    }});
     Visible = true;
+}
+
+QString ArtAlta::RechazoDeCampos() const
+{
+    for (const Campo& c : TxtFields) {
+        ValorNumerico::Regla regla;
+        const bool numero = Igual(c.DataField, QStringLiteral("Precio")) || ValidaCampos::ReglaNumerica(c.DataField, regla);
+        // A code is fitted to its table by the save; a free text is bounded.
+        const int largo = !numero && c.Tag.trimmed().isEmpty() ? c.MaxLength : 0;
+        if (const QString m = ValidaCampos::RechazoAlGrabar(c.Caption, c.Texto, numero ? &regla : nullptr, largo); !m.isEmpty())
+            return m;
+    }
+    // The description boxes, named after the code they describe.
+    for (int i = 0; i < TxtDesc.size(); ++i) {
+        const int codigo = i == 0 ? iIdRubro : i == 1 ? iIdTipo : i == 2 ? iIdUnidad : iIdFamilia;
+        const QString nombre = QString(TxtFields[codigo].Caption).remove(QLatin1Char(':')).trimmed() + QStringLiteral(" (descripción)");
+        if (const QString m = ValidaCampos::RechazoAlGrabar(nombre, TxtDesc[i].Texto, nullptr, TxtDesc[i].MaxLength); !m.isEmpty())
+            return m;
+    }
+    return QString();
 }
 
 void ArtAlta::Form_Activate()
@@ -333,6 +364,15 @@ void ArtAlta::CmdAlta_Click()
             if (Refresca) Refresca();
             return;
         }
+    }
+    // What the database or a point of sale cannot hold is never written, however the field got it
+    // (a NUL, a text past its column): the forms' saves refuse the same.
+    if (const QString rechazo = RechazoDeCampos(); !rechazo.isEmpty()) {
+        Grabando = false;
+        HayError = true;
+        MsgBox(rechazo, MsgBoxStyle::Exclamation | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
+        if (Refresca) Refresca();
+        return;
     }
     if (TxtFields[iDescripcion].Texto.trimmed().isEmpty()) {
         // Nothing to save: the display ends all the same, with no article to hand back.

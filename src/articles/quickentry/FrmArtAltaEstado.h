@@ -217,6 +217,9 @@ public:
     // A number the field does not take, refused: its message (shown once while the field keeps that
     // text, always while saving) and the error flag. False when the field takes it or is no number.
     bool RechazaNumero(Campo& Texto);
+    // What the save refuses of the fields as they stand, however they were filled: a number past
+    // its field's rule, a text past its column, a NUL. Empty when every field can be written.
+    QString RechazoDeCampos() const;
     void TxtFields_GotFocus(int Index);
     void TxtFields_KeyDown(int Index, int KeyCode);
     void TxtFields_Validate(int Index);

@@ -219,16 +219,15 @@ QString EstadoArticulo::RechazoDeCampos(const std::function<void(const QString&,
 {
     for (const Campo& c : TxtFields) {
         if (c.DataField.trimmed().isEmpty()) continue;
-        const QString nombre = ValidaCampos::NombreCampo(c.DataField);
-        if (c.Texto.contains(QChar(0))) return ValorNumerico::RechazoNulo(nombre);
         ValorNumerico::Regla regla;
-        if (ValidaCampos::ReglaNumerica(c.DataField, regla)) {
-            if (propia) propia(c.DataField.trimmed(), regla);
-            if (const QString m = ValorNumerico::Rechazo(nombre, c.Texto, regla); !m.isEmpty()) return m;
-        } else if (c.Tag.trimmed().isEmpty() && c.MaxLength > 0 && c.Texto.trimmed().size() > c.MaxLength) {
-            // A free text (a lookup's code is fitted to its table by the save).
-            return ValorNumerico::RechazoLargo(nombre, c.Texto.trimmed().size(), c.MaxLength);
-        }
+        const bool numero = ValidaCampos::ReglaNumerica(c.DataField, regla);
+        if (numero && propia) propia(c.DataField.trimmed(), regla);
+        // A free text is bounded (a lookup's code is fitted to its table by the save).
+        const int largo = !numero && c.Tag.trimmed().isEmpty() ? ValidaCampos::AnchoTexto(c.DataField, c.MaxLength) : 0;
+        if (const QString m = ValidaCampos::RechazoAlGrabar(ValidaCampos::NombreCampo(c.DataField), c.Texto,
+                                                            numero ? &regla : nullptr, largo);
+            !m.isEmpty())
+            return m;
     }
     return QString();
 }

@@ -9,6 +9,7 @@
 #include "ExtForm.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
+#include "ModSQL.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
@@ -105,6 +106,20 @@ bool ReglaNumerica(const QString& dataField, ValorNumerico::Regla& regla)
             return true;
         }
     return false;
+}
+
+int AnchoTexto(const QString& columna, int maximo, const QString& tabla)
+{
+    const int ancho = ModSQL::AnchoColumna(tabla, columna);
+    return ancho > 0 && (maximo <= 0 || maximo > ancho) ? ancho : maximo;
+}
+
+QString RechazoAlGrabar(const QString& nombre, const QString& texto, const ValorNumerico::Regla* regla, int largo)
+{
+    if (texto.contains(QChar(0))) return ValorNumerico::RechazoNulo(nombre);
+    if (regla) return ValorNumerico::Rechazo(nombre, texto, *regla);
+    if (largo > 0 && texto.trimmed().size() > largo) return ValorNumerico::RechazoLargo(nombre, texto.trimmed().size(), largo);
+    return QString();
 }
 
 QString NombreCampo(const QString& dataField)

@@ -26,6 +26,14 @@ struct Rechazo {};
 bool ReglaNumerica(const QString& dataField, ValorNumerico::Regla& regla);
 // The caption a refusal names a field by: its label on the forms, a price class by its name.
 QString NombreCampo(const QString& dataField);
+// The characters a free text of an article window takes: its own maximum (0: none) bounded by its
+// column's width in the database (`tabla`, the article master unless told).
+int AnchoTexto(const QString& columna, int maximo, const QString& tabla = QStringLiteral("V_MA_ARTICULOS"));
+// What a save refuses of one field's text as it stands, however it was filled (typed, or set by
+// code): a NUL; a number its rule cannot hold (`regla`, for a field that is a number); a free text
+// past `largo` characters (0: no bound). Empty when it can be written; else the refusal in
+// Spanish, naming the field by `nombre`. Every article window's save asks it of each field.
+QString RechazoAlGrabar(const QString& nombre, const QString& texto, const ValorNumerico::Regla* regla, int largo);
 
 // A value a validation could not work with (a text where a number must stand, an amount beyond the
 // money type): the field's refusal in place of the error box. `dataField` and `texto`: the field to

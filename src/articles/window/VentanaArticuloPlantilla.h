@@ -108,8 +108,13 @@ void VentanaArticulo<Estado>::creaCampos(const QVector<Campo>& modelo, std::init
         t->setProperty(ControlProp::DataField, c.DataField);
         t->setProperty(ControlProp::Tag, c.Tag);
         t->setProperty(ControlProp::Index, i);
-        if (c.MaxLength > 0 && std::find(sinLargo.begin(), sinLargo.end(), i) == sinLargo.end())
-            t->setMaxLength(c.MaxLength);
+        // A free text takes at most what its column holds.
+        ValorNumerico::Regla comoNumero;
+        const int largo = c.Tag.trimmed().isEmpty() && !ValidaCampos::ReglaNumerica(c.DataField, comoNumero)
+                              ? ValidaCampos::AnchoTexto(c.DataField, c.MaxLength)
+                              : c.MaxLength;
+        if (largo > 0 && std::find(sinLargo.begin(), sinLargo.end(), i) == sinLargo.end())
+            t->setMaxLength(largo);
         if (c.Numerico)
             t->setAlignment(Qt::AlignRight);
         // A number's keys go through the general filter (the price classes have their own): the

@@ -402,6 +402,39 @@ TEST_F(AltaVentana, LaCimaDelTipoMonedaSeRechazaEnElPrecioYElCosto)
     EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
 }
 
+// Each field takes at most its column's width: 150 characters typed into the description keep
+// the 100 its column holds. What a field holds however it got it (a description set past its column,
+// a NUL in a description box) is refused by the save with the system's message, writing nothing.
+TEST_F(AltaVentana, LosCamposTomanElAnchoDeSuColumnaYLaGrabacionRechazaLoQueNoCabe)
+{
+    InstalaAltaRapida();
+    int largo = -1;
+    QStringList mensajes;
+    EnVentana([&](FrmArtAlta* w) {
+        QLineEdit* d = Campo(w, ArtAlta::iDescripcion);
+        if (!d) return;
+        Escribe(w, ArtAlta::iDescripcion, QString(150, 'M'));
+        largo = int(d->text().size());
+        // Set past the fields, as a service's answer or a paste by code might.
+        a().TxtFields[ArtAlta::iDescripcion].Texto = QString(120, 'M');
+        TestOperator().expectMsgBox(QString::fromUtf8("el texto tiene 120 caracteres y admite hasta 100"));
+        Tecla(w, Qt::Key_F2);
+        a().TxtFields[ArtAlta::iDescripcion].Texto = QStringLiteral("MESA");
+        a().TxtDesc[0].Texto = QStringLiteral("MUE") + QChar(0) + QStringLiteral("BLES");
+        TestOperator().expectMsgBox(QString::fromUtf8("contiene un carácter nulo"));
+        Tecla(w, Qt::Key_F2);
+        mensajes = TestOperator().messages();
+        Tecla(w, Qt::Key_Escape);
+    });
+    VentanasRelacionadas::Instalados().AltaRapidaCodigo("7791234567890");
+    EXPECT_EQ(largo, 100);
+    ASSERT_EQ(mensajes.size(), 2) << mensajes.join("|").toStdString();
+    EXPECT_TRUE(mensajes[0].startsWith(QString::fromUtf8("Descripción"))) << mensajes[0].toStdString();
+    EXPECT_TRUE(mensajes[1].contains("Rubro")) << mensajes[1].toStdString();
+    EXPECT_EQ(db->count("V_MA_ARTICULOS"), 0);
+    EXPECT_EQ(db->count("V_TA_RUBROS"), 0);
+}
+
 } // namespace
 
 namespace {

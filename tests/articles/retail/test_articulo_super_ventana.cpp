@@ -74,6 +74,8 @@ protected:
 
 TEST_F(ArticuloSuperVentana, ShownArticleShowsItsDescriptionsTitleAndSaleLists)
 {
+    // Every free text takes at most what its column holds.
+    EXPECT_EQ(MasAnchosQueSuColumna(*Muestra(), *db), QStringList());
     auto frm = Muestra();
     EXPECT_EQ(frm->TxtFields[1]->text(), frm->Modelo().TxtFields[1].Texto);
     // Each description beside its field, on the general data sub-tab.
@@ -517,15 +519,22 @@ TEST_F(ArticuloSuperVentana, ASaveWhoseCommitTheDiskFailsIsToldAsTheFileHoldsIt)
     }
 }
 
-// A point of sale's disk refuses its syncs (EIO) from now on, while the main file's is sound: each
-// F2 saves the article here and says nothing of its own; the point of sale's failure is told once,
-// in Spanish, naming the point of sale and the cause, and its changes stay pending while another
-// point of sale gets them at once. With its disk mended it gets them all at the next send.
-TEST_F(ArticuloSuperVentana, APointOfSaleWhoseDiskFailsIsToldOnceAndGetsItsChangesWhenItWorksAgain)
+// A point of sale's disk refuses its syncs (EIO), or every write as a full disk does (its file then
+// cannot even be opened), from now on, while the main file's is sound: each F2 saves the article
+// here and says nothing of its own; the point of sale's failure is told once, in Spanish, naming
+// the point of sale and the cause (never as a connection that could not be made), and its changes
+// stay pending while another point of sale gets them at once. With its disk mended it gets them all
+// at the next send.
+class DiscoDelPuntoDeVenta : public ArticuloSuperVentana, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(DiscoDelPuntoDeVenta, IsToldOnceByItsCauseAndGetsItsChangesWhenItWorksAgain)
 {
     if (!BajoLaFalla())
         return;
-    const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, "tv_falla_sync"));
+    const bool escritura = QLatin1String(GetParam()) == QLatin1String("tv_falla_escritura");
+    const QString causa = escritura ? QStringLiteral("No hay lugar en el disco para la base de datos TPV1: el disco está lleno.")
+                                    : QStringLiteral("El disco no pudo asegurar lo escrito en el archivo de la base de datos TPV1.");
+    const auto arma = reinterpret_cast<Arma>(dlsym(RTLD_DEFAULT, GetParam()));
     const auto fallidas = reinterpret_cast<Fallidas>(dlsym(RTLD_DEFAULT, "tv_syncs_fallidas"));
     ASSERT_TRUE(arma && fallidas);
     for (const char* tpv : {"TPV1", "TPV2"}) {
@@ -561,13 +570,16 @@ TEST_F(ArticuloSuperVentana, APointOfSaleWhoseDiskFailsIsToldOnceAndGetsItsChang
         QApplication::processEvents();
         EXPECT_EQ(Valor("V_MA_ARTICULOS", "DESCRIPCION", "IDARTICULO = 'A1'").toString().trimmed(), ultima) << i;
         EXPECT_EQ(descripcion("TPV2"), ultima) << i;
-        EXPECT_EQ(descripcion("TPV1"), "x") << i;
+        // A file whose every write fails cannot be opened to be read either.
+        if (!escritura) {
+            EXPECT_EQ(descripcion("TPV1"), "x") << i;
+        }
     }
     const QStringList cajas = TestOperator().messages();
     ASSERT_EQ(cajas.size(), 1) << cajas.join("|").toStdString();
     EXPECT_TRUE(cajas[0].startsWith("Punto de ventas Local 1:")) << cajas[0].toStdString();
-    EXPECT_TRUE(cajas[0].contains("El disco no pudo asegurar lo escrito en el archivo de la base de datos TPV1."))
-        << cajas[0].toStdString();
+    EXPECT_TRUE(cajas[0].contains(causa)) << cajas[0].toStdString();
+    EXPECT_FALSE(cajas[0].contains("conectar")) << cajas[0].toStdString();
     EXPECT_TRUE(cajas[0].contains("quedan pendientes")) << cajas[0].toStdString();
     // Nothing to review there: the changes go again, and land once.
     EXPECT_FALSE(cajas[0].contains("revise")) << cajas[0].toStdString();
@@ -582,6 +594,8 @@ TEST_F(ArticuloSuperVentana, APointOfSaleWhoseDiskFailsIsToldOnceAndGetsItsChang
     EXPECT_EQ(pendientes(), 0);
     EXPECT_EQ(TestOperator().messages().size(), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Fallas, DiscoDelPuntoDeVenta, ::testing::Values("tv_falla_sync", "tv_falla_escritura"));
 
 // The main file damaged under the article table: opening the article is told once, naming the
 // database, with the choice of closing the program; kept to reading, three saves show nothing more

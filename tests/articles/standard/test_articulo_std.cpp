@@ -223,6 +223,8 @@ TEST_F(ArticuloStd, OpenedByCodeTheWindowShowsTheSameOffscreen)
 {
     frmMA_Articulos frm;
     ASSERT_EQ(frm.TxtFields.size(), 75);
+    // Every free text takes at most what its column holds.
+    EXPECT_EQ(MasAnchosQueSuColumna(frm, *db), QStringList());
     EXPECT_EQ(frm.TxtFields[19]->property("DataField").toString(), "RutaImagen");
     EXPECT_EQ(frm.SSTab1->count(), 6);
     EXPECT_EQ(frm.SSTab1->tabText(5), "&Planilla");
