@@ -1069,7 +1069,6 @@ struct CorridaAumento::Impl {
     // more rows; NoLlana when the page goes the batch's way (nothing of it written).
     Pagina PaginaLlana(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
     {
-        CuentaConfirmada cuenta;
         QVariant hasta;
         if (const Pagina p = FinDePagina(condicion, desde, pagina, leidas, hasta); p != Pagina::Escrita) return p;
         prepara(leidas);
@@ -1228,7 +1227,6 @@ struct CorridaAumento::Impl {
     // draft.
     Pagina PaginaLlanaLista(const QString& condicion, const QString& desde, QVariant& ultimo, int pagina, int& leidas)
     {
-        CuentaConfirmada cuenta;
         QVariant hasta;
         if (const Pagina p = FinDePagina(condicion, desde, pagina, leidas, hasta); p != Pagina::Escrita) return p;
         prepara(leidas);
@@ -1245,14 +1243,14 @@ struct CorridaAumento::Impl {
             calculada.valida = false;
             // Each row the statement wrote was computed once.
             if (escritas != escritasPagina.Cuantas()) throw NoLlana{};
-            gListasActualizadas += int(escritas);
+            enLote.listas += int(escritas);
             // The rows journalled from the values the statement wrote, as the rule computed them:
             // each list row by its key and the columns it changed.
             escritasPagina.Anota(replica, 2, ColumnasEscritas(), true);
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
             corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);
-            gArticulosAumentados += int(escritas);
+            enLote.aumentados += int(escritas);
         } catch (const NoLlana&) {
             escritasPagina.Limpia();
             lote.Deshace(replicas0);
@@ -1263,7 +1261,6 @@ struct CorridaAumento::Impl {
             return Pagina::NoLlana;
         }
         PasoLote([&] { lote.Confirma(); });
-        cuenta.confirmada = !db.gCnn->inTransaction();
         ultimo = hasta;
         Avance(antes + leidas);
         return Pagina::Escrita;
