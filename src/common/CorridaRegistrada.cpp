@@ -530,7 +530,12 @@ std::vector<CorridaRegistrada::Inconclusa> CorridaRegistrada::InconclusasDetalle
             i.id = rs->field(QStringLiteral("ID")).toLongLong();
             i.faltan = faltan(*rs);
             i.conCodigos = conAlcance(*rs) && i.faltan > 0;
-            i.texto = descripcion(*rs) + QStringLiteral("; le faltan ") + QString::number(i.faltan) + QStringLiteral(" articulos")
+            // A run cut before it counted or recorded its articles knows nothing of what it lacks:
+            // it says so instead of a count of none.
+            const bool sinCuenta = !conAlcance(*rs) && rs->field(QStringLiteral("TOTAL")).toLongLong() <= 0;
+            i.texto = descripcion(*rs)
+                + (sinCuenta ? QStringLiteral("; se corto antes de contar los articulos que debia alcanzar")
+                             : QStringLiteral("; le faltan ") + QString::number(i.faltan) + QStringLiteral(" articulos"))
                 + (texto(*rs, "LISTA").isEmpty() && !esAumento(*rs) ? QStringLiteral(" (todas las listas del borrador)") : QString())
                 + QStringLiteral(" (estacion ") + texto(*rs, "PC") + QStringLiteral(", usuario ") + texto(*rs, "USUARIO")
                 + QStringLiteral("). Vuelva a iniciarlo con los mismos valores para terminarlo solo en los que faltan, o revise "

@@ -1472,8 +1472,16 @@ class NumerosComoSeEscriben {
 public:
     NumerosComoSeEscriben()
     {
-        thread_local const locale_t c = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(locale_t(0))));
-        m_antes = c ? uselocale(c) : locale_t(0);
+        // One locale per delivering thread, freed when the thread ends.
+        struct DelHilo {
+            locale_t c = newlocale(LC_NUMERIC_MASK, "C", duplocale(uselocale(locale_t(0))));
+            ~DelHilo()
+            {
+                if (c) freelocale(c);
+            }
+        };
+        thread_local const DelHilo delHilo;
+        m_antes = delHilo.c ? uselocale(delHilo.c) : locale_t(0);
     }
     ~NumerosComoSeEscriben()
     {

@@ -375,11 +375,19 @@ TEST_P(EstacionMuerta, AfterAKillAndARestartEveryPointOfSaleEqualsTheMainDatabas
         const int inconclusas =
             Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida))
                 .toInt();
+        // A run cut before it recorded its articles has no codes to offer: its notice is the one box.
+        const int conCodigos =
+            Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS c WHERE FIN IS NULL AND ID > " + QString::number(ultimaCorrida)
+                                 + " AND ((MARCA IS NOT NULL AND COALESCE(TOTAL, 0) > COALESCE(ALCANZADOS, 0)) OR (MARCA IS NULL AND "
+                                   "EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID AND a.ALCANZADO = 0)))")
+                .toInt();
         const Salida inicio = Corre({principal, "pone-al-dia"});
         ASSERT_EQ(inicio.codigo, 0) << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Cifra("pendientes"), 0) << inicio.Texto().toStdString();
-        EXPECT_EQ(inicio.Cifra("cajas"), 2 * inconclusas) << inicio.Texto().toStdString();
-        EXPECT_EQ(inicio.Con("caja Articulos que faltan: "), inconclusas) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Cifra("cajas"), inconclusas + inicio.Con("caja Articulos que faltan: ")) << inicio.Texto().toStdString();
+        EXPECT_EQ(inicio.Con("caja Articulos que faltan: "), conCodigos) << inicio.Texto().toStdString();
+        EXPECT_LE(inicio.lineas.filter("se corto antes de contar los articulos").size(), inconclusas - conCodigos)
+            << inicio.Texto().toStdString();
         EXPECT_EQ(inicio.Con("caja Aviso al operador: "), inconclusas) << inicio.Texto().toStdString();
         Integros();
         Enteras(r);
