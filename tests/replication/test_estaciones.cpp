@@ -168,6 +168,15 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
         }
         const QString suya = " AND ID > " + QString::number(ultima);
         const bool cortada = Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL" + suya).toInt() == 1;
+        // A run cut before it recorded how far it got changed nothing: it is told, but has no codes
+        // to list and nothing to finish.
+        const bool conAlcance =
+            cortada
+            && Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS c WHERE FIN IS NULL" + suya
+                                    + " AND ((MARCA IS NOT NULL AND COALESCE(TOTAL, 0) > COALESCE(ALCANZADOS, 0)) OR (MARCA IS NULL "
+                                      "AND EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID AND a.ALCANZADO = 0)))")
+                       .toInt()
+                == 1;
         // Killed before it took its record, or after its end: the round starts from what it left.
         if (!cortada) antes = precios();
         else {
@@ -184,14 +193,14 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
             EXPECT_TRUE(alli.Texto().contains("(estacion PC1, usuario ANA)")) << alli.Texto().toStdString();
             const Salida aqui = Corre({principal, "pone-al-dia"}, propia);
             EXPECT_EQ(aqui.Con("caja Aviso al operador: "), 1) << aqui.Texto().toStdString();
-            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), 1) << aqui.Texto().toStdString();
+            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), int(conAlcance)) << aqui.Texto().toStdString();
             // Once at each.
             EXPECT_EQ(Corre({principal, "pone-al-dia"}, otra).Cifra("cajas"), 0);
         }
         // Started again at once, by turns from the same station and from another.
         const Salida otraVez = Corre({principal, "aumento", "1", "10"}, r % 2 ? propia : otra);
         ASSERT_EQ(otraVez.codigo, 0) << otraVez.Texto().toStdString();
-        EXPECT_EQ(otraVez.Con("caja Proceso sin terminar: "), int(cortada)) << otraVez.Texto().toStdString();
+        EXPECT_EQ(otraVez.Con("caja Proceso sin terminar: "), int(conAlcance)) << otraVez.Texto().toStdString();
         EXPECT_FALSE(otraVez.Texto().contains("esta en curso")) << otraVez.Texto().toStdString();
         // Every article raised once since the round began, and no run left open.
         const QHash<QString, double> ahora = precios();
