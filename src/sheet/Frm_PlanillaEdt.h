@@ -214,6 +214,18 @@ public:
     Escritura UltimaEscritura = Escritura::Rechazada;
 
 private:
+    // The write of one typed cell (actualizaCampo), in its steps.
+    class EscrituraLocal;
+    struct CeldaTecleada;
+    struct EdicionCelda;
+    bool leeCeldaTecleada(QLineEdit* txt, const QStringList& clases, bool retail, int claseVenta, CeldaTecleada& c);
+    std::optional<Escritura> celdaAlBorrador(const CeldaTecleada& c, bool retail);
+    void escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool retail);
+    void escribeListaProveedor(const CeldaTecleada& c, EdicionCelda& e);
+    void muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada& c, EdicionCelda& e);
+    void reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta);
+    void muestraFilaEscrita(const EdicionCelda& e, const QStringList& clases);
+    void actualizaVariantes(const CeldaTecleada& c, const EdicionCelda& e, bool retail);
     void conectaEdicion();
     bool editaPorFormulario(const QString& columna, const QString& valor);
     void actualizaVariantesDescripcion();
