@@ -27,12 +27,14 @@ class KxFlexGrid;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class ReglaFila;
 class QTreeWidget;
+class QVBoxLayout;
 class EntradaEnEspera;
 class UtilVek;
 
@@ -317,6 +319,14 @@ protected:
 
 private:
     void construye();
+    // The window's parts, in the order construye lays them out.
+    void armaBarra(QVBoxLayout* raiz);
+    void armaFiltros(QHBoxLayout* medio);
+    void armaComandos(QHBoxLayout* medio);
+    void armaListas(QHBoxLayout* medio);
+    void armaGrilla(QVBoxLayout* raiz);
+    void armaEquivalencia(QVBoxLayout* raiz);
+    void armaEstado(QVBoxLayout* raiz);
     void conecta();
     void dejaDeEnviar();
     QString TextoCampo(const QString& dataField) const;
