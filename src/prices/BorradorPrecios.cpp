@@ -908,18 +908,11 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
     return true;
 }
 
-bool BorradorPrecios::Aplicar(GrillaRevision& g)
+namespace {
+
+// The apply's question: it counts the lines, or names the one. True when the operator goes on.
+bool PreguntaAplicar(const GrillaRevision& g, int primera, int ultima)
 {
-    // The draft apply writes every list: with another station's run in course it is told before
-    // anything is asked, and runs nothing.
-    if (const QString otra = CorridaRegistrada::EnCurso(QStringLiteral("*")); !otra.isEmpty()) {
-        CorridaRegistrada::AvisaOcupada(otra);
-        return false;
-    }
-    const int primera = g.Row();
-    const int ultima = g.RowSel();
-    RunIgnoringErrors({[&] { m_listas = CostoArticulo::Configurados(); }});
-    // The question counts the lines, or names the one.
     const int claveUna = g.Columna(QStringLiteral("IdArticulo")) >= 0 ? g.Columna(QStringLiteral("IdArticulo"))
                          : g.Columna(QStringLiteral("EAN")) >= 0     ? g.Columna(QStringLiteral("EAN"))
                                                                      : g.Columna(QStringLiteral("CODIGOPROVEEDOR"));
@@ -932,11 +925,12 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
                   (una.isEmpty() ? QString() : QStringLiteral(" (") + una + QStringLiteral(")")) + QStringLiteral(", ") + CRLF +
                   QStringLiteral(" Para aplicar a todos recuerde seleccionarlos ") + CRLF +
                   QStringLiteral("-Esta seguro de Continuar...?");
-    if (MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) != MsgBoxResult::Yes)
-        return false;
-    const int paso = ultima >= primera ? 1 : -1;
+    return MsgBox(pregunta, MsgBoxStyle::YesNo | MsgBoxStyle::Question, QStringLiteral("Atención!")) == MsgBoxResult::Yes;
+}
 
-    TipoClave clave = TipoClave::Interno;
+// The grid's column of the lines' article, and the kind of key it holds; -1 where it has none.
+int ColumnaArticulo(const GrillaRevision& g, TipoClave& clave)
+{
     int columna = g.Columna(QStringLiteral("IdArticulo"));
     if (columna < 0) {
         columna = g.Columna(QStringLiteral("EAN"));
@@ -946,6 +940,149 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         columna = g.Columna(QStringLiteral("CODIGOPROVEEDOR"));
         clave = TipoClave::Proveedor;
     }
+    return columna;
+}
+
+// How many of a piece's articles were applied: each article once, as the lines name it; those
+// the draft still holds are not applied (none, where the piece's commit left none of their rows).
+int AplicadosDelTramo(const QStringList& piezas, bool vaciado)
+{
+    QSet<QString> vistos;
+    QStringList distintos;
+    for (const QString& a : piezas) {
+        const QString k = a.trimmed().toUpper();
+        if (k.isEmpty() || vistos.contains(k)) continue;
+        vistos.insert(k);
+        distintos << a;
+    }
+    if (distintos.isEmpty()) return 0;
+    if (vaciado) return int(distintos.size());
+    DB_Dll& db = ModGlobal::gDB();
+    long quedan = 0;
+    RunIgnoringErrors({[&] {
+        for (const RecordsetPtr& rs :
+             SentenciasPorLote::Lee(*db.gCnn,
+                                    QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla
+                                        + QStringLiteral(" WHERE IDARTICULO IN (%VALORES%)"),
+                                    distintos))
+            if (rs && !rs->eof()) quedan += long(rs->field(QStringLiteral("N")).toLongLong());
+    }});
+    return int(distintos.size()) - int(std::min<long>(quedan, distintos.size()));
+}
+
+// The lines whose article was not found (the first ten named): they stay in the draft.
+void AvisaSinResolver(TipoClave clave, int sinResolver, const QString& listaSinResolver)
+{
+    const QString por = clave == TipoClave::Ean         ? QStringLiteral(" por codigo de barras (EAN)")
+                        : clave == TipoClave::Proveedor ? QStringLiteral(" por codigo de proveedor")
+                                                        : QString();
+    MsgBox(QString::number(sinResolver) +
+               QStringLiteral(" renglon(es) NO se aplicaron porque no se encontro el articulo") + por +
+               QStringLiteral(":") + listaSinResolver + (sinResolver > 10 ? CRLF + QStringLiteral("  ...") : QString()) +
+               CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
+           MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
+}
+
+// The purge of the draft rows of articles not stored and its journal entry for the points of
+// sale land together.
+void PurgaExternas()
+{
+    DB_Dll& db = ModGlobal::gDB();
+    RunTreatedStep(Trata, [&] {
+        if (!db.gCnn || !db.gCnn->isOpen()) return Ejecuta(SentenciaPurgaExternas());
+        db.gCnn->beginTransaction();
+        try {
+            Ejecuta(SentenciaPurgaExternas());
+            Replica(kTabla, 3, QString(), CondicionExternas());
+            db.gCnn->commitTransaction();
+        } catch (...) {
+            try {
+                if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+            } catch (const ProgramError&) {
+            }
+            throw;
+        }
+    });
+}
+
+// The articles the draft still holds.
+long ArticulosEnBorrador()
+{
+    DB_Dll& db = ModGlobal::gDB();
+    long despues = 0;
+    RunIgnoringErrors({[&] {
+        if (!db.gCnn || !db.gCnn->isOpen()) return;
+        const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla);
+        if (rs && !rs->eof()) despues = long(rs->field(QStringLiteral("N")).toLongLong());
+    }});
+    return despues;
+}
+
+} // namespace
+
+// A piece that cannot go whole, one article after the other: the rows the piece read, as they
+// were read, or the article's rows read again, each row applied and deleted in a transaction of
+// its own; each article marked reached in the run's record.
+void BorradorPrecios::aplicaUnoPorUno(CorridaRegistrada& corrida, const QStringList& tramo,
+                                      const QHash<QString, std::vector<FilaBorrador>>& leidas)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    auto avanza = [&](const QString& articulo) { corrida.Avanza(articulo.isEmpty() ? QVariant() : QVariant(articulo)); };
+    if (corrida.Relevada()) throw ApplyRelevado{};
+    for (const QString& articulo : tramo) {
+        if (articulo.isEmpty()) {
+            avanza(articulo);
+            continue;
+        }
+        // The rows the piece read, as they were read.
+        const auto ya = leidas.constFind(ClaveArticulo(articulo));
+        if (ya != leidas.constEnd() && !ya->empty()) {
+            for (const FilaBorrador& f : *ya) {
+                aplicaFila(articulo, f);
+                eventos();
+            }
+            avanza(articulo);
+            continue;
+        }
+        RecordsetPtr rs;
+        db.AbrirRecordset(SentenciaFilasArticulo(articulo), rs, nullptr, 0, 1, -1, true);
+        if (!rs || rs->eof()) {
+            db.CierraRecordset(rs);
+            db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
+        }
+        // The rows were read whole: each one is applied and deleted in a transaction of its own.
+        for (; rs && !rs->eof(); rs->moveNext()) {
+            FilaBorrador f;
+            bool leida = false;
+            RunTreatedStep(Trata, [&] {
+                f = LeeFila(*rs);
+                leida = true;
+            });
+            if (!leida) continue;
+            aplicaFila(articulo, f);
+            eventos();
+        }
+        db.CierraRecordset(rs);
+        avanza(articulo);
+    }
+}
+
+bool BorradorPrecios::Aplicar(GrillaRevision& g)
+{
+    // The draft apply writes every list: with another station's run in course it is told before
+    // anything is asked, and runs nothing.
+    if (const QString otra = CorridaRegistrada::EnCurso(QStringLiteral("*")); !otra.isEmpty()) {
+        CorridaRegistrada::AvisaOcupada(otra);
+        return false;
+    }
+    const int primera = g.Row();
+    const int ultima = g.RowSel();
+    RunIgnoringErrors({[&] { m_listas = CostoArticulo::Configurados(); }});
+    if (!PreguntaAplicar(g, primera, ultima)) return false;
+    const int paso = ultima >= primera ? 1 : -1;
+
+    TipoClave clave = TipoClave::Interno;
+    const int columna = ColumnaArticulo(g, clave);
     if (columna < 0) {
         cartel(QString());
         MsgBox(QStringLiteral("No se encontro en la grilla la columna del articulo (IDARTICULO, EAN o CODIGOPROVEEDOR).") +
@@ -1038,73 +1175,6 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     // The piece's lines: each one's article, empty where it was not found.
     QStringList tramo;
     QHash<QString, std::vector<FilaBorrador>> leidas;
-    auto avanza = [&](const QString& articulo) { corrida.Avanza(articulo.isEmpty() ? QVariant() : QVariant(articulo)); };
-    auto unoPorUno = [&] {
-        if (corrida.Relevada()) throw ApplyRelevado{};
-        for (const QString& articulo : tramo) {
-            if (articulo.isEmpty()) {
-                avanza(articulo);
-                continue;
-            }
-            // The rows the piece read, as they were read.
-            const auto ya = leidas.constFind(ClaveArticulo(articulo));
-            if (ya != leidas.constEnd() && !ya->empty()) {
-                for (const FilaBorrador& f : *ya) {
-                    aplicaFila(articulo, f);
-                    eventos();
-                }
-                avanza(articulo);
-                continue;
-            }
-            RecordsetPtr rs;
-            db.AbrirRecordset(SentenciaFilasArticulo(articulo), rs, nullptr, 0, 1, -1, true);
-            if (!rs || rs->eof()) {
-                db.CierraRecordset(rs);
-                db.AbrirRecordset(SentenciaFilasExternas(), rs, nullptr, 0, 1, -1, true);
-            }
-            // The rows were read whole: each one is applied and deleted in a transaction of its own.
-            for (; rs && !rs->eof(); rs->moveNext()) {
-                FilaBorrador f;
-                bool leida = false;
-                RunTreatedStep(Trata, [&] {
-                    f = LeeFila(*rs);
-                    leida = true;
-                });
-                if (!leida) continue;
-                aplicaFila(articulo, f);
-                eventos();
-            }
-            db.CierraRecordset(rs);
-            avanza(articulo);
-        }
-    };
-    auto cuentaAplicados = [&](const QStringList& piezas, bool vaciado) {
-        // Each article once, as the lines name it; those the draft still holds are not applied
-        // (none, where the piece's commit left none of their rows).
-        QSet<QString> vistos;
-        QStringList distintos;
-        for (const QString& a : piezas) {
-            const QString k = a.trimmed().toUpper();
-            if (k.isEmpty() || vistos.contains(k)) continue;
-            vistos.insert(k);
-            distintos << a;
-        }
-        if (distintos.isEmpty()) return;
-        if (vaciado) {
-            aplicados += int(distintos.size());
-            return;
-        }
-        long quedan = 0;
-        RunIgnoringErrors({[&] {
-            for (const RecordsetPtr& rs :
-                 SentenciasPorLote::Lee(*db.gCnn,
-                                        QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla
-                                            + QStringLiteral(" WHERE IDARTICULO IN (%VALORES%)"),
-                                        distintos))
-                if (rs && !rs->eof()) quedan += long(rs->field(QStringLiteral("N")).toLongLong());
-        }});
-        aplicados += int(distintos.size()) - int(std::min<long>(quedan, distintos.size()));
-    };
     auto aplicaPendientes = [&] {
         if (tramo.isEmpty()) return;
         QStringList articulos = tramo;
@@ -1114,11 +1184,11 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         bool vaciado = false;
         if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas, &vaciado)) {
             tramo = piezas;
-            unoPorUno();
+            aplicaUnoPorUno(corrida, tramo, leidas);
             tramo.clear();
         }
         leidas.clear();
-        if (db.gCnn && db.gCnn->isOpen()) cuentaAplicados(piezas, vaciado);
+        if (db.gCnn && db.gCnn->isOpen()) aplicados += AplicadosDelTramo(piezas, vaciado);
     };
     auto linea = [&](int fila, const QString& llave, const QString& articulo, bool ultimaLinea) {
         // The grid's line and the banner are moved where the window will be drawn next (and the
@@ -1154,31 +1224,10 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         }
         if (sinResolver > 0) {
             cartel(QString());
-            const QString por = clave == TipoClave::Ean         ? QStringLiteral(" por codigo de barras (EAN)")
-                                : clave == TipoClave::Proveedor ? QStringLiteral(" por codigo de proveedor")
-                                                                : QString();
-            MsgBox(QString::number(sinResolver) +
-                       QStringLiteral(" renglon(es) NO se aplicaron porque no se encontro el articulo") + por +
-                       QStringLiteral(":") + listaSinResolver + (sinResolver > 10 ? CRLF + QStringLiteral("  ...") : QString()) +
-                       CRLF + CRLF + QStringLiteral("Siguen en el borrador. Cargue con 'Codigo Interno' y aplique de nuevo."),
-                   MsgBoxStyle::Exclamation, QStringLiteral("Aviso"));
+            AvisaSinResolver(clave, sinResolver, listaSinResolver);
         }
         // The purge and its journal entry for the points of sale land together.
-        RunTreatedStep(Trata, [&] {
-            if (!db.gCnn || !db.gCnn->isOpen()) return Ejecuta(SentenciaPurgaExternas());
-            db.gCnn->beginTransaction();
-            try {
-                Ejecuta(SentenciaPurgaExternas());
-                Replica(kTabla, 3, QString(), CondicionExternas());
-                db.gCnn->commitTransaction();
-            } catch (...) {
-                try {
-                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
-                } catch (const ProgramError&) {
-                }
-                throw;
-            }
-        });
+        PurgaExternas();
     } catch (const StepAbandoned&) {
         cartel(QString());
         return false;
@@ -1191,12 +1240,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     }
     gDisplay().CartelCerrar();
     cartel(QString());
-    long despues = 0;
-    RunIgnoringErrors({[&] {
-        if (!db.gCnn || !db.gCnn->isOpen()) return;
-        const RecordsetPtr rs = db.gCnn->query(QStringLiteral("SELECT COUNT(DISTINCT IDARTICULO) AS N FROM ") + kTabla);
-        if (rs && !rs->eof()) despues = long(rs->field(QStringLiteral("N")).toLongLong());
-    }});
+    const long despues = ArticulosEnBorrador();
     Resultado = QString::fromUtf8("Se aplicaron los precios de %1 %2; quedan %3 en el borrador.")
                     .arg(aplicados)
                     .arg(aplicados == 1 ? QString::fromUtf8("artículo") : QString::fromUtf8("artículos"))

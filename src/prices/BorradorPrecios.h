@@ -128,6 +128,9 @@ private:
     // straight road deletes every row it finds of them).
     bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
                      QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas, bool* vaciado = nullptr);
+    // A piece that could not go whole, one article after the other (`tramo`, each line's article).
+    void aplicaUnoPorUno(CorridaRegistrada& corrida, const QStringList& tramo,
+                         const QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);
     void eventos() const
     {
         if (ProcesaEventos) ProcesaEventos();

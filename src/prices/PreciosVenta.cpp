@@ -1278,27 +1278,42 @@ bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, in
 
 // ---- save ----------------------------------------------------------------------------------------------------------
 
-void PreciosVenta::ActualizarDatos()
+// One step of the save under its error treatment: the save counts as failed.
+void PreciosVenta::pasoGrabacion(const std::function<void()>& f)
 {
-    // A value refused in the grid earlier says nothing about this save.
-    HayError = false;
-    Grilla& g = MSFlexGrid6;
-    const ExtUtil& u = gExtUtil();
     auto trataGrabacion = [this](const ProgramError& e) {
         gExtUtil().EstableceEstado(0);
         HayError = true;
         return ModSQL::ErrorGrabacion(e, QStringLiteral("IdArticulo"));
     };
-    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos")); };
-    auto idFila = [&](int fila) { return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed()))); };
-    auto esGrupo = [&](int fila) { return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0; };
+    RunTreatedStep(trataGrabacion, f, QStringLiteral("Actualizar Datos"));
+}
+
+// The price row's id of a grid row (its last column).
+QString PreciosVenta::idFilaPrecio(int fila) const
+{
+    const Grilla& g = MSFlexGrid6;
+    return QString::number(Rt::CLng(QVariant(g.TextMatrix(fila, g.Cols - 1).trimmed())));
+}
+
+bool PreciosVenta::esFilaGrupo(int fila) const
+{
+    const Grilla& g = MSFlexGrid6;
+    return g.TextMatrix(fila, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) == 0;
+}
+
+void PreciosVenta::ActualizarDatos()
+{
+    // A value refused in the grid earlier says nothing about this save.
+    HayError = false;
+    Grilla& g = MSFlexGrid6;
     // What goes to the other databases, journalled with the save's writes in their commit.
-    std::vector<std::function<void()>> replicas;
+    Replicas replicas;
     auto corre = [&] {
         bool fallo = false;
         long nro = 0;
         QString script, descripcion;
-        paso([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
+        pasoGrabacion([&] { ModSQL::GActualizarDatoScript(SentenciasSQL, fallo, nro, false, false, script, descripcion, true); });
         HayError = fallo;
         if (!HayError && !script.trimmed().isEmpty())
             // Price rows go to the points of sale that take prices.
@@ -1319,14 +1334,14 @@ void PreciosVenta::ActualizarDatos()
     try {
         if (!pBorrador && g.Visible && !m_reintento) {
             bool sigue = true;
-            paso([&] { sigue = ConfirmaNivelarGrupos(); });
+            pasoGrabacion([&] { sigue = ConfirmaNivelarGrupos(); });
             if (!sigue) {
                 HayError = true;
                 return;
             }
         }
         if (pBorrador || g.Visible) {
-            paso([&] {
+            pasoGrabacion([&] {
                 if (!cnn || !cnn->isOpen())
                     throw ProgramError(3709, QStringLiteral("La conexion no se puede usar para esta operacion: esta cerrada o no es valida."),
                                        QStringLiteral("Actualizar Datos"));
@@ -1339,229 +1354,17 @@ void PreciosVenta::ActualizarDatos()
             for (int i = 1; i < g.Rows(); ++i) {
                 if (g.TextMatrix(i, 0).isEmpty())
                     continue;
-                RecordsetPtr p;
-                paso([&] {
-                    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFila(i), p, nullptr, 0, 1, -1, true);
-                });
-                bool cambio = false;
-                if (hayFila(p))
-                    paso([&] { cambio = HayCambioPrecios(*p, false, i); });
-                if (cambio) {
-                    // A group row is staged, and found again, as the group's draft row.
-                    const QString tipo = esGrupo(i) ? QStringLiteral("G") : QStringLiteral("V");
-                    QString idArticulo, idLista;
-                    RecordsetPtr b;
-                    paso([&] {
-                        // Untrimmed: the stored form of the codes (a numeric code is right-aligned).
-                        idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
-                        idLista = p->field(QStringLiteral("idLista")).toString();
-                        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
-                                                 QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" and idlista = ") +
-                                                 sql(idLista),
-                                             b, nullptr, 2, 3, -1, true);
-                    });
-                    // The row's draft as the window read it, or, where it had none, the prices the
-                    // row showed (its list's, or its group's first list's): a price another station
-                    // staged since is asked before anything is written. One the operator left to the
-                    // other station keeps what is staged.
-                    const QString clave = tipo + QLatin1Char('|') + idLista.trimmed();
-                    RegistroLeido& visto = LeidoBorrador[clave];
-                    const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
-                    QStringList columnas{QStringLiteral("Utilidad"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta")};
-                    for (const QString& c : clases)
-                        columnas << QStringLiteral("Precio") + c.trimmed();
-                    if (!visto.Tomado()) {
-                        const RegistroLeido vivo = esGrupo(i) ? LeidoGrupos.value(ListasDelGrupo::Clave(g.TextMatrix(i, 0), idLista))
-                                                              : LeidoFilas.value(idFila(i));
-                        const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
-                        for (const QString& c : columnas)
-                            if (vivo.Conoce(c))
-                                visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c, vivo.Leido(c));
-                        // The row's name, as a question names it.
-                        visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), g.TextMatrix(i, 0));
-                    }
-                    auto importeEscrito = [](const QString& texto) {
-                        Currency c;
-                        return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
-                    };
-                    // The grid's column of a draft column; a cell the operator left as shown keeps
-                    // what an existing draft holds (staged here earlier, or by another station).
-                    auto columnaGrid = [&](const QString& c) {
-                        if (igual(c, QStringLiteral("Utilidad")))
-                            return 2;
-                        if (igual(c, QStringLiteral("FhOfertaDesde")))
-                            return 7;
-                        if (igual(c, QStringLiteral("FhOfertaHasta")))
-                            return 8;
-                        for (int k = 0; k < 4; ++k)
-                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
-                                return 3 + k;
-                        return -1;
-                    };
-                    auto cambiada = [&](const QString& c) { return CeldaCambiada(i, columnaGrid(c)); };
-                    auto escrito = [&](const QString& c) -> QString {
-                        if (igual(c, QStringLiteral("Utilidad")))
-                            return importeEscrito(g.TextMatrix(i, 2));
-                        if (igual(c, QStringLiteral("FhOfertaDesde")))
-                            return g.TextMatrix(i, 7).trimmed();
-                        if (igual(c, QStringLiteral("FhOfertaHasta")))
-                            return g.TextMatrix(i, 8).trimmed();
-                        for (int k = 0; k < 4; ++k)
-                            if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
-                                return importeEscrito(g.TextMatrix(i, 3 + k));
-                        return QString();
-                    };
-                    if (visto.Tomado() && hayFila(b)) {
-                        QVector<ModSQL::ParCampoValor> pares;
-                        for (const QString& c : columnas)
-                            if (cambiada(c) && !visto.Conservada(c)) {
-                                const QString e = escrito(c);
-                                pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
-                            }
-                        // Another station's staging of one of them since is asked with the save's others.
-                        visto.Reune(pares);
-                    }
-                    paso([&] {
-                        if (!b || !b->isOpen())
-                            throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."),
-                                               QStringLiteral("Actualizar Datos"));
-                        const bool nueva = b->bof() || b->eof();
-                        if (nueva)
-                            b->addNew();
-                        auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
-                        // A field's or cell's amount is the operator's text; the row takes its stored form.
-                        auto importe = [](const QString& texto) {
-                            Currency c;
-                            return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
-                        };
-                        // The keys go as the price row holds them, so the next save finds this row again.
-                        auto clave = [&](const QString& col, const QString& valor) {
-                            b->setField(col, valor.isEmpty() ? QVariant() : QVariant(valor));
-                        };
-                        clave(QStringLiteral("idLista"), idLista);
-                        asigna(QStringLiteral("Nombre"), g.TextMatrix(i, 0));
-                        clave(QStringLiteral("IdArticulo"), idArticulo);
-                        asigna(QStringLiteral("Costo"), importe(Texto(QStringLiteral("Costo"))));
-                        const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
-                        for (int k = 1; k <= 8; ++k) {
-                            bool mostrada = false;
-                            for (const QString& c : clases)
-                                mostrada = mostrada || numeroClase(c) == k;
-                            if (!mostrada)
-                                asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
-                        }
-                        // A price the operator did not change here, or left to the other station,
-                        // keeps what is staged.
-                        auto suyo = [&](const QString& col) { return !nueva && (visto.Conservada(col) || !cambiada(col)); };
-                        for (int c = 0; c < 4; ++c)
-                            if (!suyo(QStringLiteral("Precio") + clases[c].trimmed()))
-                                asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
-                        if (!suyo(QStringLiteral("FhOfertaDesde")))
-                            asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
-                        if (!suyo(QStringLiteral("FhOfertaHasta")))
-                            asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
-                        asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
-                        asigna(QStringLiteral("Impuestos"), importe(Texto(QStringLiteral("Impuestos"))));
-                        asigna(QStringLiteral("TasaIVA"), importe(Texto(QStringLiteral("TasaIva"))));
-                        asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
-                        if (!suyo(QStringLiteral("Utilidad")))
-                            asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
-                        clave(QStringLiteral("TipoLista"), tipo);
-                        asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
-                        b->update();
-                    });
-                    // Journalled with the save, as every staging is: every point of sale holds the draft the
-                    // main database does.
-                    {
-                        const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
-                                                  sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
-                        replicas.push_back([condicion] {
-                            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                             QString(), QString(), QString(), condicion);
-                        });
-                    }
-                    gDB().CierraRecordset(b);
-                }
-                gDB().CierraRecordset(p);
+                stageFilaBorrador(i, replicas);
             }
         }
         if (g.Visible && !pBorrador) {
             // Direct pass: every data row in one script.
-            SentenciasSQL = QStringList{QString()};
-            paso([&] { MSFlexGrid6_GotFocus(); });
-            const QString codigo = sql(u.LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
-            for (int j = 1; j < g.Rows(); ++j) {
-                if (g.TextMatrix(j, 0).trimmed().isEmpty() || g.TextMatrix(j, g.Cols - 1).trimmed().isEmpty())
-                    continue;
-                paso([&] {
-                    // A group row writes to its lists only what the operator changed there; its real
-                    // mark-up only with its sale price.
-                    const int venta = ColGrid(NombreClaseVenta);
-                    bool primero = true;
-                    ModSQL::gCamposSQL.clear();
-                    for (int i = 1; i <= 8; ++i) {
-                        if (!CeldaCambiada(j, i))
-                            continue;
-                        if (esGrupo(j) && igual(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
-                            (venta < 0 || !CeldaCambiada(j, venta)))
-                            continue;
-                        g.Row = j;
-                        g.Col = i;
-                        txtEditV.DataField = g.TextMatrix(0, i);
-                        txtEditV.Texto = g.TextMatrix(j, i);
-                        UpdateaCampo(txtEditV, primero);
-                        primero = false;
-                    }
-                    if (!ModSQL::gCamposSQL.isEmpty())
-                        ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), kNumero, false);
-                });
-                // A group row the operator left as it was writes nothing.
-                if (ModSQL::gCamposSQL.isEmpty())
-                    continue;
-                if (esGrupo(j)) {
-                    RecordsetPtr cab;
-                    paso([&] {
-                        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(g.TextMatrix(j, 0)) +
-                                                 QStringLiteral(" and TIPOLISTA = 'V'"),
-                                             cab);
-                        // Each list of the group by its code as stored, blanks and all: it takes what
-                        // changed there, and none another station changed since the row was shown
-                        // (inside the save's transaction).
-                        if (hayFila(cab))
-                            ListasDelGrupo::SentenciasDelGrupo(*cab, codigo, g.TextMatrix(j, 0), LeidoGrupos, ModSQL::gCamposSQL,
-                                                               SentenciasSQL);
-                        ModSQL::gCamposSQL.clear();
-                    });
-                    gDB().CierraRecordset(cab);
-                } else {
-                    paso([&] {
-                        // Inside the save's transaction: the cells changed, and none another
-                        // station changed since the row was read.
-                        if (const auto leido = LeidoFilas.constFind(idFila(j)); leido != LeidoFilas.constEnd())
-                            leido->Prepara(ModSQL::gCamposSQL);
-                        ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
-                                                 QStringLiteral(" Where Id = ") + idFila(j), false);
-                    });
-                }
-            }
+            armaPasadaDirecta();
             corre();
         }
         if (pBorrador) {
             // The theoretical mark-up of every row goes to the price rows directly.
-            SentenciasSQL = QStringList{QString()};
-            for (int k = 1; k < g.Rows(); ++k) {
-                if (g.TextMatrix(k, 0).trimmed().isEmpty() || g.TextMatrix(k, g.Cols - 1).trimmed().isEmpty())
-                    continue;
-                paso([&] {
-                    g.Row = k;
-                    g.Col = 1;
-                    txtEditV.DataField = g.TextMatrix(0, 1);
-                    txtEditV.Texto = g.TextMatrix(k, 1);
-                    UpdateaCampo(txtEditV, true);
-                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
-                                             QStringLiteral(" Where Id = ") + idFila(k), false);
-                });
-            }
+            armaUtilidadesTeoricas();
             corre();
         }
         if (transaccion) {
@@ -1572,7 +1375,7 @@ void PreciosVenta::ActualizarDatos()
             } else {
                 // Another station's change of what this save writes is asked before anything lands.
                 lecturas().Comprueba();
-                paso([&] {
+                pasoGrabacion([&] {
                     for (const auto& replica : replicas) replica();
                     cnn->commitTransaction();
                     transaccion = false;
@@ -1590,5 +1393,241 @@ void PreciosVenta::ActualizarDatos()
         // Asked by the command once nothing is held.
         deshace();
         throw;
+    }
+}
+
+// The draft pass's row `i`: changed, it becomes its draft row (the list's, or the group's), with
+// what the points of sale are to receive.
+void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
+{
+    Grilla& g = MSFlexGrid6;
+    const ExtUtil& u = gExtUtil();
+    RecordsetPtr p;
+    pasoGrabacion([&] {
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFilaPrecio(i), p, nullptr, 0, 1, -1, true);
+    });
+    bool cambio = false;
+    if (hayFila(p))
+        pasoGrabacion([&] { cambio = HayCambioPrecios(*p, false, i); });
+    if (cambio) {
+        // A group row is staged, and found again, as the group's draft row.
+        const QString tipo = esFilaGrupo(i) ? QStringLiteral("G") : QStringLiteral("V");
+        QString idArticulo, idLista;
+        RecordsetPtr b;
+        pasoGrabacion([&] {
+            // Untrimmed: the stored form of the codes (a numeric code is right-aligned).
+            idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
+            idLista = p->field(QStringLiteral("idLista")).toString();
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
+                                     QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" and idlista = ") +
+                                     sql(idLista),
+                                 b, nullptr, 2, 3, -1, true);
+        });
+        // The row's draft as the window read it, or, where it had none, the prices the
+        // row showed (its list's, or its group's first list's): a price another station
+        // staged since is asked before anything is written. One the operator left to the
+        // other station keeps what is staged.
+        const QString clave = tipo + QLatin1Char('|') + idLista.trimmed();
+        RegistroLeido& visto = LeidoBorrador[clave];
+        const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+        QStringList columnas{QStringLiteral("Utilidad"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta")};
+        for (const QString& c : clases)
+            columnas << QStringLiteral("Precio") + c.trimmed();
+        if (!visto.Tomado()) {
+            const RegistroLeido vivo = esFilaGrupo(i) ? LeidoGrupos.value(ListasDelGrupo::Clave(g.TextMatrix(i, 0), idLista))
+                                                  : LeidoFilas.value(idFilaPrecio(i));
+            const QString condicion = condicionBorrador(idArticulo, tipo, idLista);
+            for (const QString& c : columnas)
+                if (vivo.Conoce(c))
+                    visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, c, vivo.Leido(c));
+            // The row's name, as a question names it.
+            visto.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, QStringLiteral("NOMBRE"), g.TextMatrix(i, 0));
+        }
+        auto importeEscrito = [](const QString& texto) {
+            Currency c;
+            return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
+        };
+        // The grid's column of a draft column; a cell the operator left as shown keeps
+        // what an existing draft holds (staged here earlier, or by another station).
+        auto columnaGrid = [&](const QString& c) {
+            if (igual(c, QStringLiteral("Utilidad")))
+                return 2;
+            if (igual(c, QStringLiteral("FhOfertaDesde")))
+                return 7;
+            if (igual(c, QStringLiteral("FhOfertaHasta")))
+                return 8;
+            for (int k = 0; k < 4; ++k)
+                if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                    return 3 + k;
+            return -1;
+        };
+        auto cambiada = [&](const QString& c) { return CeldaCambiada(i, columnaGrid(c)); };
+        auto escrito = [&](const QString& c) -> QString {
+            if (igual(c, QStringLiteral("Utilidad")))
+                return importeEscrito(g.TextMatrix(i, 2));
+            if (igual(c, QStringLiteral("FhOfertaDesde")))
+                return g.TextMatrix(i, 7).trimmed();
+            if (igual(c, QStringLiteral("FhOfertaHasta")))
+                return g.TextMatrix(i, 8).trimmed();
+            for (int k = 0; k < 4; ++k)
+                if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                    return importeEscrito(g.TextMatrix(i, 3 + k));
+            return QString();
+        };
+        if (visto.Tomado() && hayFila(b)) {
+            QVector<ModSQL::ParCampoValor> pares;
+            for (const QString& c : columnas)
+                if (cambiada(c) && !visto.Conservada(c)) {
+                    const QString e = escrito(c);
+                    pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
+                }
+            // Another station's staging of one of them since is asked with the save's others.
+            visto.Reune(pares);
+        }
+        pasoGrabacion([&] {
+            if (!b || !b->isOpen())
+                throw ProgramError(3704, QStringLiteral("El borrador de precios no esta abierto."),
+                                   QStringLiteral("Actualizar Datos"));
+            const bool nueva = b->bof() || b->eof();
+            if (nueva)
+                b->addNew();
+            auto asigna = [&](const QString& col, const QString& valor) { ModSQL::AsignaCampoRecordset(*b, col, valor); };
+            // A field's or cell's amount is the operator's text; the row takes its stored form.
+            auto importe = [](const QString& texto) {
+                Currency c;
+                return ModFormato::LeeImporte(texto, c) ? c.toString() : texto;
+            };
+            // The keys go as the price row holds them, so the next save finds this row again.
+            auto clave = [&](const QString& col, const QString& valor) {
+                b->setField(col, valor.isEmpty() ? QVariant() : QVariant(valor));
+            };
+            clave(QStringLiteral("idLista"), idLista);
+            asigna(QStringLiteral("Nombre"), g.TextMatrix(i, 0));
+            clave(QStringLiteral("IdArticulo"), idArticulo);
+            asigna(QStringLiteral("Costo"), importe(Texto(QStringLiteral("Costo"))));
+            const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerido, ClaseOferta};
+            for (int k = 1; k <= 8; ++k) {
+                bool mostrada = false;
+                for (const QString& c : clases)
+                    mostrada = mostrada || numeroClase(c) == k;
+                if (!mostrada)
+                    asigna(QStringLiteral("Precio%1").arg(k), u.ValorCampoTexto(p->field(QStringLiteral("Precio%1").arg(k))));
+            }
+            // A price the operator did not change here, or left to the other station,
+            // keeps what is staged.
+            auto suyo = [&](const QString& col) { return !nueva && (visto.Conservada(col) || !cambiada(col)); };
+            for (int c = 0; c < 4; ++c)
+                if (!suyo(QStringLiteral("Precio") + clases[c].trimmed()))
+                    asigna(QStringLiteral("Precio") + clases[c].trimmed(), importe(g.TextMatrix(i, 3 + c)));
+            if (!suyo(QStringLiteral("FhOfertaDesde")))
+                asigna(QStringLiteral("FhOfertaDesde"), g.TextMatrix(i, 7).trimmed());
+            if (!suyo(QStringLiteral("FhOfertaHasta")))
+                asigna(QStringLiteral("FhOfertaHasta"), g.TextMatrix(i, 8).trimmed());
+            asigna(QStringLiteral("DESCRIPCIONARTICULO"), u.ValorCampoTexto(p->field(QStringLiteral("DESCRIPCIONARTICULO"))));
+            asigna(QStringLiteral("Impuestos"), importe(Texto(QStringLiteral("Impuestos"))));
+            asigna(QStringLiteral("TasaIVA"), importe(Texto(QStringLiteral("TasaIva"))));
+            asigna(QStringLiteral("desdetrigger"), QStringLiteral("0"));
+            if (!suyo(QStringLiteral("Utilidad")))
+                asigna(QStringLiteral("Utilidad"), importe(g.TextMatrix(i, 2)));
+            clave(QStringLiteral("TipoLista"), tipo);
+            asigna(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+            b->update();
+        });
+        // Journalled with the save, as every staging is: every point of sale holds the draft the
+        // main database does.
+        {
+            const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
+                                      sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
+            replicas.push_back([condicion] {
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                                 QString(), QString(), QString(), condicion);
+            });
+        }
+        gDB().CierraRecordset(b);
+    }
+    gDB().CierraRecordset(p);
+}
+
+// The direct pass: every changed data row's statement into one script (SentenciasSQL).
+void PreciosVenta::armaPasadaDirecta()
+{
+    Grilla& g = MSFlexGrid6;
+    const ExtUtil& u = gExtUtil();
+    SentenciasSQL = QStringList{QString()};
+    pasoGrabacion([&] { MSFlexGrid6_GotFocus(); });
+    const QString codigo = sql(u.LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+    for (int j = 1; j < g.Rows(); ++j) {
+        if (g.TextMatrix(j, 0).trimmed().isEmpty() || g.TextMatrix(j, g.Cols - 1).trimmed().isEmpty())
+            continue;
+        pasoGrabacion([&] {
+            // A group row writes to its lists only what the operator changed there; its real
+            // mark-up only with its sale price.
+            const int venta = ColGrid(NombreClaseVenta);
+            bool primero = true;
+            ModSQL::gCamposSQL.clear();
+            for (int i = 1; i <= 8; ++i) {
+                if (!CeldaCambiada(j, i))
+                    continue;
+                if (esFilaGrupo(j) && igual(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
+                    (venta < 0 || !CeldaCambiada(j, venta)))
+                    continue;
+                g.Row = j;
+                g.Col = i;
+                txtEditV.DataField = g.TextMatrix(0, i);
+                txtEditV.Texto = g.TextMatrix(j, i);
+                UpdateaCampo(txtEditV, primero);
+                primero = false;
+            }
+            if (!ModSQL::gCamposSQL.isEmpty())
+                ModSQL::AgregaCampoSQL(QStringLiteral("DesdeTrigger"), QStringLiteral("0"), kNumero, false);
+        });
+        // A group row the operator left as it was writes nothing.
+        if (ModSQL::gCamposSQL.isEmpty())
+            continue;
+        if (esFilaGrupo(j)) {
+            RecordsetPtr cab;
+            pasoGrabacion([&] {
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(g.TextMatrix(j, 0)) +
+                                         QStringLiteral(" and TIPOLISTA = 'V'"),
+                                     cab);
+                // Each list of the group by its code as stored, blanks and all: it takes what
+                // changed there, and none another station changed since the row was shown
+                // (inside the save's transaction).
+                if (hayFila(cab))
+                    ListasDelGrupo::SentenciasDelGrupo(*cab, codigo, g.TextMatrix(j, 0), LeidoGrupos, ModSQL::gCamposSQL,
+                                                       SentenciasSQL);
+                ModSQL::gCamposSQL.clear();
+            });
+            gDB().CierraRecordset(cab);
+        } else {
+            pasoGrabacion([&] {
+                // Inside the save's transaction: the cells changed, and none another
+                // station changed since the row was read.
+                if (const auto leido = LeidoFilas.constFind(idFilaPrecio(j)); leido != LeidoFilas.constEnd())
+                    leido->Prepara(ModSQL::gCamposSQL);
+                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
+                                         QStringLiteral(" Where Id = ") + idFilaPrecio(j), false);
+            });
+        }
+    }
+}
+
+// The draft pass's theoretical mark-up of every row, as statements on the price rows (SentenciasSQL).
+void PreciosVenta::armaUtilidadesTeoricas()
+{
+    Grilla& g = MSFlexGrid6;
+    SentenciasSQL = QStringList{QString()};
+    for (int k = 1; k < g.Rows(); ++k) {
+        if (g.TextMatrix(k, 0).trimmed().isEmpty() || g.TextMatrix(k, g.Cols - 1).trimmed().isEmpty())
+            continue;
+        pasoGrabacion([&] {
+            g.Row = k;
+            g.Col = 1;
+            txtEditV.DataField = g.TextMatrix(0, 1);
+            txtEditV.Texto = g.TextMatrix(k, 1);
+            UpdateaCampo(txtEditV, true);
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, SentenciasSQL, QStringLiteral("V_MA_PRECIOS"), true,
+                                     QStringLiteral(" Where Id = ") + idFilaPrecio(k), false);
+        });
     }
 }

@@ -12,6 +12,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "ValorNumerico.h"
 #include "Currency.h"
@@ -203,6 +204,14 @@ public:
     bool EsColumnaImporteGrid(int Col) const;
 
 private:
+    // The save's steps (ActualizarDatos).
+    using Replicas = std::vector<std::function<void()>>;
+    void pasoGrabacion(const std::function<void()>& f);
+    QString idFilaPrecio(int fila) const;
+    bool esFilaGrupo(int fila) const;
+    void stageFilaBorrador(int i, Replicas& replicas);
+    void armaPasadaDirecta();
+    void armaUtilidadesTeoricas();
     void MuestraBorrador();
     void AjustarAnchoColumnas();
     // A stored value of an amount column as its cell shows it: the configured decimals of the

@@ -107,7 +107,27 @@ void Frm_PlanillaEdt::construye()
     raiz->setContentsMargins(2, 2, 2, 0);
     raiz->setSpacing(2);
 
-    // Toolbar and templates.
+    armaBarra(raiz);
+    // Filters and commands.
+    auto* medio = new QHBoxLayout;
+    armaFiltros(medio);
+    armaComandos(medio);
+    armaListas(medio);
+    raiz->addLayout(medio);
+    armaGrilla(raiz);
+    armaEquivalencia(raiz);
+    armaEstado(raiz);
+
+    // The code search (BusquedaCodigo1) is built when a filter field first needs it (BusquedaFiltros()).
+
+    GrillaPlanilla = KxDbGrid1->MsFlexGrid;
+    EditorCelda = KxDbGrid1->txtEdit;
+    resize(KxFlexGrid::Pixeles(15060), KxFlexGrid::Pixeles(7050));
+}
+
+// Toolbar and templates.
+void Frm_PlanillaEdt::armaBarra(QVBoxLayout* raiz)
+{
     auto* arriba = new QHBoxLayout;
     // The bar is laid out and its icons drawn once, with every setting below in place.
     UtilVek1 = new UtilVek(this, [](UtilVek& barra) {
@@ -150,9 +170,11 @@ void Frm_PlanillaEdt::construye()
     }
     arriba->addWidget(FrmPlantillas);
     raiz->addLayout(arriba);
+}
 
-    // Filters and commands.
-    auto* medio = new QHBoxLayout;
+// The filter fields, with their labels and the stock options.
+void Frm_PlanillaEdt::armaFiltros(QHBoxLayout* medio)
+{
     Frame2 = new QGroupBox(QStringLiteral("Filtros"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* lf = new QGridLayout(Frame2);
@@ -228,7 +250,11 @@ void Frm_PlanillaEdt::construye()
     }
     // The filters take the width the commands leave (the price-list picker, when shown, beside them).
     medio->addWidget(Frame2, 1);
+}
 
+// The commands and the operator's notices.
+void Frm_PlanillaEdt::armaComandos(QHBoxLayout* medio)
+{
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* lc = new QGridLayout(Frame1);
@@ -286,7 +312,11 @@ void Frm_PlanillaEdt::construye()
     lc->addWidget(LBLAVISOIVA, 7, 0, 1, 4);
     lc->setRowStretch(8, 1);
     medio->addWidget(Frame1);
+}
 
+// The price-list picker, beside the commands when shown.
+void Frm_PlanillaEdt::armaListas(QHBoxLayout* medio)
+{
     frmIncluirListas = new QGroupBox(this);
     frmIncluirListas->setObjectName(QStringLiteral("frmIncluirListas"));
     auto* ll = new QVBoxLayout(frmIncluirListas);
@@ -298,8 +328,10 @@ void Frm_PlanillaEdt::construye()
     ll->addWidget(lstListas);
     frmIncluirListas->hide();
     medio->addWidget(frmIncluirListas);
-    raiz->addLayout(medio);
+}
 
+void Frm_PlanillaEdt::armaGrilla(QVBoxLayout* raiz)
+{
     KxDbGrid1 = new KxDbGrid(this);
     KxDbGrid1->setObjectName(QStringLiteral("KxDbGrid1"));
     KxDbGrid1->setPrimaryKey(QStringLiteral("ID"));
@@ -316,7 +348,11 @@ void Frm_PlanillaEdt::construye()
     raiz->addWidget(KxDbGrid1, 1);
     // The ruler under the current row, which follows the row itself.
     PicRegla = new ReglaFila(KxDbGrid1, this);
+}
 
+// The purchase-unit equivalence panel.
+void Frm_PlanillaEdt::armaEquivalencia(QVBoxLayout* raiz)
+{
     FrmUdCpra = new QGroupBox(
         QStringLiteral("Ingrese  la cantidad equivalente para compras  ///// Ud Vta //// Ud Cpra //// Cantidad ///"), this);
     FrmUdCpra->setObjectName(QStringLiteral("FrmUdCpra"));
@@ -339,7 +375,10 @@ void Frm_PlanillaEdt::construye()
     lu->addWidget(txtUdCompra);
     FrmUdCpra->hide();
     raiz->addWidget(FrmUdCpra);
+}
 
+void Frm_PlanillaEdt::armaEstado(QVBoxLayout* raiz)
+{
     sbStatusBar = new QStatusBar(this);
     sbStatusBar->setObjectName(QStringLiteral("sbStatusBar"));
     raiz->addWidget(sbStatusBar);
@@ -347,12 +386,6 @@ void Frm_PlanillaEdt::construye()
     LblPendientes->setObjectName(QStringLiteral("LblPendientes"));
     sbStatusBar->addPermanentWidget(LblPendientes);
     LblPendientes->hide();
-
-    // The code search (BusquedaCodigo1) is built when a filter field first needs it (BusquedaFiltros()).
-
-    GrillaPlanilla = KxDbGrid1->MsFlexGrid;
-    EditorCelda = KxDbGrid1->txtEdit;
-    resize(KxFlexGrid::Pixeles(15060), KxFlexGrid::Pixeles(7050));
 }
 
 void Frm_PlanillaEdt::conecta()

@@ -27,12 +27,14 @@ class KxFlexGrid;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QStatusBar;
 class ReglaFila;
 class QTreeWidget;
+class QVBoxLayout;
 class EntradaEnEspera;
 class UtilVek;
 
@@ -214,6 +216,18 @@ public:
     Escritura UltimaEscritura = Escritura::Rechazada;
 
 private:
+    // The write of one typed cell (actualizaCampo), in its steps.
+    class EscrituraLocal;
+    struct CeldaTecleada;
+    struct EdicionCelda;
+    bool leeCeldaTecleada(QLineEdit* txt, const QStringList& clases, bool retail, int claseVenta, CeldaTecleada& c);
+    std::optional<Escritura> celdaAlBorrador(const CeldaTecleada& c, bool retail);
+    void escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool retail);
+    void escribeListaProveedor(const CeldaTecleada& c, EdicionCelda& e);
+    void muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada& c, EdicionCelda& e);
+    void reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta);
+    void muestraFilaEscrita(const EdicionCelda& e, const QStringList& clases);
+    void actualizaVariantes(const CeldaTecleada& c, const EdicionCelda& e, bool retail);
     void conectaEdicion();
     bool editaPorFormulario(const QString& columna, const QString& valor);
     void actualizaVariantesDescripcion();
@@ -305,6 +319,14 @@ protected:
 
 private:
     void construye();
+    // The window's parts, in the order construye lays them out.
+    void armaBarra(QVBoxLayout* raiz);
+    void armaFiltros(QHBoxLayout* medio);
+    void armaComandos(QHBoxLayout* medio);
+    void armaListas(QHBoxLayout* medio);
+    void armaGrilla(QVBoxLayout* raiz);
+    void armaEquivalencia(QVBoxLayout* raiz);
+    void armaEstado(QVBoxLayout* raiz);
     void conecta();
     void dejaDeEnviar();
     QString TextoCampo(const QString& dataField) const;

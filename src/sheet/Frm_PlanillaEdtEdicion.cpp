@@ -167,11 +167,13 @@ bool Ejecuta(const QString& sql, QString& error)
     return true;
 }
 
+} // namespace
+
 // The local writes of one edited cell, in one transaction of the main connection: they land
 // together or not at all, and cost one commit. The first write that fails undoes them before
 // its message is shown, so that no lock is held while the operator reads it, and the writes
 // after it are not sent. Inside a caller's transaction the writes are that transaction's.
-class EscrituraLocal {
+class Frm_PlanillaEdt::EscrituraLocal {
 public:
     EscrituraLocal()
     {
@@ -250,6 +252,8 @@ private:
     bool m_propia = false;
     bool m_fallida = false;
 };
+
+namespace {
 
 RecordsetPtr LeeArticuloPorId(long id)
 {
@@ -949,365 +953,450 @@ void Frm_PlanillaEdt::verificaCelda(const QString& tabla, long id, const QString
                                     RegistroLeido::ValorLiteral(literal)}}};
 }
 
-Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
+namespace {
+
+// One step of a cell's write under the error treatment: Retry runs it again, Ignore passes over
+// it, Abort leaves the edit (StepAbandoned).
+void PasoCelda(const std::function<void()>& f)
 {
-    const ExtUtil& u = gExtUtil();
-    DB_Dll& db = ModGlobal::gDB();
-    KxFlexGrid* g = GrillaPlanilla;
-    const QStringList clases = NombresClases();
-    const bool retail = EsSI(ValorRetail);
-    const int claseVenta = int(u.ValorDouble(ClaseVenta));
-    Escritura resultado = Escritura::Rechazada;
     auto trata = [](const ProgramError& e) {
         if (e.number() == 381) return 5;
         return gExtUtil().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical,
                                              QStringLiteral("UpdateaCampo"));
     };
-    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f); };
-    try {
-        const Columna col = ClasificaColumna(DataFieldOf(txt), clases, retail, claseVenta);
-        if (col.tipo == TipoColumna::RechazoA) {
-            MsgBox(MensajeA(col.nombre), MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
-            return resultado;
-        }
-        if (col.tipo == TipoColumna::RechazoB) {
-            MsgBox(MensajeB(), MsgBoxStyle::Information, QStringLiteral("Aviso"));
-            return resultado;
-        }
-        const QString nombre = col.nombre;
-        const bool precio = EsColumnaPrecio(nombre);
-        QString valor = txt->text().trimmed();
-        const long id = u.ValorLong(g->TextMatrix(g->Row(), g->Cols() - 1).trimmed());
-        if (const int largo = LargoCodigo(nombre)) valor = u.LimitaLargo(valor, largo);
-        if (id == 0) {
-            MsgBox(QStringLiteral("Mal Posicionamiento!!!, no se actualizará"), MsgBoxStyle::Critical,
-                   QStringLiteral("Aviso al operador"));
-            return resultado;
-        }
-        // What the cell showed before this edit: the row as the sheet read it.
-        m_celdaMostrada = MostradoAntes ? *MostradoAntes : g->Text();
-        const QString titulo = g->TextMatrix(0, g->Col());
-        const bool numerica = col.tipo == TipoColumna::Numerico || col.tipo == TipoColumna::Clase ||
-                              (col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre));
-        QString literal;
-        bool claseNoNumerica = false;
-        // A number typed is read by the one reader of operator texts, as the cell shows numbers
-        // ("1.234,50" under a comma-decimal locale is 1234.5), and written as the money type's own
-        // text; one it cannot read is refused here, with the system's message, and nothing is written.
-        Currency importe;
-        auto numero = [&]() -> bool {
-            if (valor.isEmpty()) {
-                literal = QStringLiteral("0");
-                return true;
-            }
-            if (!ModFormato::LeeImporte(valor, importe)) {
-                MsgBox(ValorNumerico::Rechazo(nombre, valor, {true}), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
-                       QStringLiteral("Aviso al operador..."));
-                return false;
-            }
-            literal = importe.toString();
-            return true;
-        };
-        switch (col.tipo) {
-        case TipoColumna::Numerico:
-            if (!numero()) return resultado;
-            break;
-        case TipoColumna::Texto:
-            if (valor.isEmpty()) literal = QStringLiteral("NULL");
-            else if (EsDescuentoPanel(nombre)) {
-                if (!numero()) return resultado;
-            } else literal = DB_Dll::SQLValue(valor, QStringLiteral("'"));
-            break;
-        case TipoColumna::Bandera:
-            literal = valor.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
-            break;
-        case TipoColumna::Clase:
-            claseNoNumerica = !ModFormato::LeeImporte(valor, importe);
-            literal = claseNoNumerica ? QString() : importe.toString();
-            break;
-        default:
-            MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
-            return resultado;
-        }
+    RunTreatedStep(trata, f);
+}
 
-        // The retail edition with the price draft: the retail form takes the cost-panel edits.
-        // The draft's setting is read only where it decides.
-        const bool borrador = PreciosAlBorrador();
-        // With the draft in use a price-bearing cell stages and nothing live changes: the retail
-        // edition through its form, the standard one into the article's draft row.
-        const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
-                                 Igual(nombre, QLatin1String("TasaIVA"));
-        // The retail edition's cost panel goes through its form (below); its other price cells
-        // stage here as the standard edition's do.
-        if (llevaPrecio && !(retail && EsColumnaPanelCosto(nombre))) {
-            if (PreciosAlBorrador()) {
-                Escritura e = Escritura::Fallida;
-                paso([&] { e = stageBorradorBase(id, nombre, valor); });
-                return e;
-            }
-        }
-        if (retail && borrador && EsColumnaPanelCosto(nombre)) {
-            const QString texto = col.tipo == TipoColumna::Texto && valor.isEmpty() ? QStringLiteral("NULL") : valor;
-            bool grabado = false;
-            paso([&] { grabado = editaPorFormulario(nombre, texto); });
-            return grabado ? Escritura::Formulario : Escritura::Fallida;
-        }
+} // namespace
 
-        const QString codigoCelda = celdaFila(QStringLiteral("IDARTICULO"));
-        const QString donde = QStringLiteral(" WHERE ID = ") + QString::number(id);
-        // A new cost (the standard edition's Costo cell, any cost-panel cell of the retail one) is
-        // written by the cost's own routine, which journals the article and its lists itself.
-        const bool costoNuevo = retail ? EsColumnaPanelCosto(nombre) : Igual(nombre, QLatin1String("Costo"));
-        bool costoEscrito = false;
-        // What the cost's write gave the article besides it (the sale class re-priced), by column.
-        QHash<QString, Currency> escritosConCosto;
-        auto replica = [&] {
-            if (costoEscrito) return;
-            paso([&] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                                                 DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
-            });
-        };
-        bool fallo = false;
-        bool replicado = false;
-        EscrituraLocal local;
-        paso([&] {
-            // A step run again after its failure finds the edit undone: nothing more is written.
-            if (local.Fallida()) {
-                fallo = true;
-                return;
-            }
-            if (claseNoNumerica) {
-                local.Falla(QStringLiteral("Type mismatch"));
-                fallo = true;
-                return;
-            }
-            // Inside the edit's transaction: another station's change of the column since the
-            // cell was shown stops the edit before its first write.
-            if (col.tipo != TipoColumna::Bandera) verificaCelda(QStringLiteral("V_MA_ARTICULOS"), id, titulo, nombre, numerica, literal);
-            if (costoNuevo && !local.Fallida()) {
-                try {
-                    if (retail) {
-                        // The cell's own columns go into the panel the correction rebuilds the cost
-                        // from, and are written with it: the typed cost is the list price.
-                        QList<QPair<QString, QString>> tecleado{{nombre, literal}};
-                        if (Igual(nombre, QLatin1String("Costo"))) {
-                            QString c = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
-                            if (c.isEmpty()) c = QStringLiteral("1");
-                            tecleado.append({QStringLiteral("PRECIO") + c, literal});
-                        }
-                        QString art = codigoCelda.trimmed();
-                        CorrigeCosto(art, tecleado);
-                    } else {
-                        escritosConCosto = escribeCostoHoja(importe);
-                    }
-                    costoEscrito = true;
-                } catch (const CostoRechazado& r) {
-                    local.Falla(r.error.number() == ErrNumber::AlreadyTold ? QString() : r.error.description());
-                    fallo = true;
-                } catch (const ProgramError&) {
-                    // What the panel cannot take: nothing of the edit stays, and the error
-                    // treatment tells it with no lock held.
-                    local.Falla(QString());
-                    fallo = true;
-                    throw;
-                }
-                return;
-            }
-            const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
-                                QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + donde;
-            // The writes of the cell go in one batch, in their order: one round trip to a server.
-            QStringList lote{sql};
-            if (precio) lote << sql;
-            if (!local.Escribe(lote.join(QStringLiteral("\r\n")))) fallo = true;
+// The typed cell as its column takes it: the column written, the article's id and the literal.
+struct Frm_PlanillaEdt::CeldaTecleada {
+    Columna col;
+    QString nombre;
+    bool precio = false;
+    QString valor;
+    long id = 0;
+    QString titulo;
+    bool numerica = false;
+    QString literal;
+    bool claseNoNumerica = false;
+    Currency importe;
+};
+
+// One cell's write from its transaction on: what it wrote, whether it failed, the row read after it.
+struct Frm_PlanillaEdt::EdicionCelda {
+    EdicionCelda(const CeldaTecleada& c, const QString& codigo, bool retail)
+        : codigoCelda(codigo), donde(QStringLiteral(" WHERE ID = ") + QString::number(c.id)),
+          costoNuevo(retail ? EsColumnaPanelCosto(c.nombre) : Igual(c.nombre, QLatin1String("Costo")))
+    {
+    }
+    const QString codigoCelda;
+    const QString donde;
+    // A new cost (the standard edition's Costo cell, any cost-panel cell of the retail one) is
+    // written by the cost's own routine, which journals the article and its lists itself.
+    const bool costoNuevo;
+    bool costoEscrito = false;
+    // What the cost's write gave the article besides it (the sale class re-priced), by column.
+    QHash<QString, Currency> escritosConCosto;
+    bool fallo = false;
+    bool replicado = false;
+    // The edit's transaction begins here.
+    EscrituraLocal local;
+    RecordsetPtr rs;
+    // Values the edit wrote after its last read of the row, by their column.
+    QHash<QString, Currency> mostrados;
+    // The row comes with whether the database keeps variants (asked after the writes).
+    std::optional<bool> conVariantes;
+
+    void replica() const
+    {
+        if (costoEscrito) return;
+        PasoCelda([&] {
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
+                                             DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
         });
-        if (!fallo) {
-            // The supplier's purchase list takes the cost in a transaction of its own, once the
-            // supplier landed (journalled for the points of sale with it): a list that cannot be
-            // written takes nothing of the edit with it.
-            if (Igual(nombre, QLatin1String("CuentaProveedor"))) {
-                if (!local.Fallida()) replica();
-                replicado = true;
-                if (!local.Confirma()) fallo = true;
-            }
-            if (!fallo && Igual(nombre, QLatin1String("CuentaProveedor"))) {
-                paso([&] {
-                    RecordsetPtr rs = LeeArticuloPorId(id);
-                    if (HayFila(rs)) {
-                        QString art = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
-                        QString costo = u.ValorCampoTexto(rs->field(QStringLiteral("Costo")));
-                        QString cuenta = u.ValorCampoTexto(rs->field(QStringLiteral("CuentaProveedor")));
-                        QString codProv = u.ValorCampoTexto(rs->field(QStringLiteral("CodigoArtProveedor")));
-                        QString mensaje;
-                        ModCodigos::ActualizaListaCostoProveedor(art, costo, cuenta, codProv, QStringLiteral("1"), mensaje, true);
-                    }
-                    db.CierraRecordset(rs);
-                });
-            }
-        }
-        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
+    }
+};
 
-        paso([&] {
+Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    const QStringList clases = NombresClases();
+    const bool retail = EsSI(ValorRetail);
+    const int claseVenta = int(gExtUtil().ValorDouble(ClaseVenta));
+    Escritura resultado = Escritura::Rechazada;
+    try {
+        CeldaTecleada c;
+        if (!leeCeldaTecleada(txt, clases, retail, claseVenta, c)) return resultado;
+        if (const std::optional<Escritura> staged = celdaAlBorrador(c, retail)) return *staged;
+
+        EdicionCelda e(c, celdaFila(QStringLiteral("IDARTICULO")), retail);
+        escribeCelda(c, e, retail);
+        if (!e.fallo) escribeListaProveedor(c, e);
+        resultado = e.fallo ? Escritura::Fallida : Escritura::Escrita;
+
+        PasoCelda([&] {
             if (FormularioArticulo* f = RegistroFormularios::HayFormulario(RegistroFormularios::Edicion::Estandar)
                                             ? RegistroFormularios::Formulario(RegistroFormularios::Edicion::Estandar)
                                             : nullptr)
-                f->NovedadPreciosHis(codigoCelda);
+                f->NovedadPreciosHis(e.codigoCelda);
         });
 
-        RecordsetPtr rs;
-        // Values the edit wrote after its last read of the row, by their column.
-        QHash<QString, Currency> mostrados;
-        if (retail && EsColumnaPanelCosto(nombre) && costoEscrito) {
-            paso([&] { rs = LeeArticuloPorId(id); });
-            paso([&] {
-                if (!HayFila(rs)) return;
-                const QVariant costo = rs->field(QStringLiteral("Costo"));
-                const int c = ColId(QStringLiteral("Costo"));
-                const QString mostrado = TextoCelda(QStringLiteral("Costo"), costo);
-                if (c >= 0) g->setTextMatrix(g->Row(), c, mostrado);
-                // The editor too shows the stored cost as the cell does, a text it reads back.
-                if (Igual(nombre, QLatin1String("Costo"))) txt->setText(mostrado);
-            });
-            g->Refresh();
-        }
-        // The row comes with whether the database keeps variants (asked after the writes below).
-        std::optional<bool> conVariantes;
-        paso([&] {
-            rs = LeeArticuloConVariantes(id);
-            if (HayFila(rs) && rs->hasField(QStringLiteral("TV_VARIANTES")))
-                conVariantes = gExtUtil().ValorLong(gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("TV_VARIANTES")))) != 0;
+        if (retail && EsColumnaPanelCosto(c.nombre) && e.costoEscrito) muestraCostoCorregido(txt, c, e);
+        PasoCelda([&] {
+            e.rs = LeeArticuloConVariantes(c.id);
+            if (HayFila(e.rs) && e.rs->hasField(QStringLiteral("TV_VARIANTES")))
+                e.conVariantes = gExtUtil().ValorLong(gExtUtil().ValorCampoTexto(e.rs->field(QStringLiteral("TV_VARIANTES")))) != 0;
         });
-        if (!retail && claseVenta > 0 && HayFila(rs)) {
-            const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
-            // The sale price to the articles' decimals, as FmtMoneda shows it (ties to even).
-            const int decimalesVenta = ModFormato::FormatoMoneda(DecimalesArticulos).Decimales();
-            auto redondea = [&](const Currency& c) { return c.round(decimalesVenta, Currency::Rounding::HalfEven); };
-            auto escribe = [&](const QString& set) {
-                local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() +
-                              donde);
-            };
-            bool reprecio = false;
-            // What the reprice wrote is shown as written, not read again.
-            QHash<QString, Currency> escritos;
-            if (costoEscrito) {
-                // The new cost's write re-priced the sale class with it.
-                escritos = escritosConCosto;
-                reprecio = !escritos.isEmpty();
-            } else paso([&] {
-                const Recordset& a = *rs;
-                const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
-                const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
-                const Currency pv = Currency::fromVariant(a.field(columnaVenta));
-                const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
-                if (sinPolitica && Igual(nombre, columnaVenta)) {
-                    const Currency m = redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva));
-                    escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
-                    escritos.insert(QStringLiteral("UTILIDAD"), m);
-                    reprecio = true;
-                } else if (sinPolitica && Igual(nombre, QLatin1String("tasaiva"))) {
-                    const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
-                    escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
-                    escritos.insert(columnaVenta.toUpper(), p);
-                    reprecio = true;
-                } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
-                    const Currency nueva = importe; // the mark-up typed, as it was written
-                    const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
-                    escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
-                    escritos.insert(columnaVenta.toUpper(), p);
-                    reprecio = true;
-                }
-            });
-            // A write that failed undid the edit: the row is read as it is stored.
-            if (reprecio && local.Fallida()) paso([&] { rs = LeeArticuloPorId(id); });
-            else if (reprecio) mostrados = escritos;
-        }
+        if (!retail && claseVenta > 0 && HayFila(e.rs)) reprecioClaseVenta(c, e, claseVenta);
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
-        if (!fallo && !local.Fallida() && !replicado) replica();
-        const bool confirmado = local.Confirma();
+        if (!e.fallo && !e.local.Fallida() && !e.replicado) e.replica();
+        const bool confirmado = e.local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
         if (!confirmado) {
-            fallo = true;
-            mostrados.clear();
-            conVariantes.reset();
-            paso([&] { rs = LeeArticuloPorId(id); });
-            replica();
+            e.fallo = true;
+            e.mostrados.clear();
+            e.conVariantes.reset();
+            PasoCelda([&] { e.rs = LeeArticuloPorId(c.id); });
+            e.replica();
         }
-        resultado = fallo ? Escritura::Fallida : Escritura::Escrita;
+        resultado = e.fallo ? Escritura::Fallida : Escritura::Escrita;
 
-        if (HayFila(rs)) {
-            const Recordset& a = *rs;
-            auto pone = [&](const QString& titulo, const QString& campo) {
-                const int c = ColId(titulo);
-                if (c < 0) return;
-                // A value written is shown in the type the row's read gives it.
-                QVariant leido = a.field(campo);
-                const auto escrito = mostrados.constFind(campo.toUpper());
-                if (escrito != mostrados.constEnd())
-                    leido = QVariant::fromValue(*escrito);
-                g->setTextMatrix(g->Row(), c, TextoCelda(titulo, leido));
-            };
-            paso([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
-            paso([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
-            for (int k = 0; k < 8; ++k) paso([&] { pone(clases.value(k), QStringLiteral("precio%1").arg(k + 1)); });
-        }
-        db.CierraRecordset(rs);
-
-        bool variantes = false;
-        if (conVariantes) variantes = *conVariantes;
-        else paso([&] { variantes = ModCodigos::UsaTalleDefault(); });
-        if (variantes) {
-            if (EsCodigoBarra(nombre)) return resultado;
-            if (Igual(nombre, QLatin1String("Descripcion"))) {
-                paso([&] { actualizaVariantesDescripcion(); });
-            } else if (!fallo) {
-                paso([&] {
-                    const QString base = codigoCelda.trimmed();
-                    const QString variantes = QStringLiteral(" WHERE LEFT(IDARTICULO, ") + QString::number(base.size() + 1) +
-                                              QStringLiteral(") = ") + DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
-                                              QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
-                    // The variants take the column in one transaction with what they send the
-                    // points of sale.
-                    bool ok = false;
-                    try {
-                        db.gCnn->beginTransaction();
-                        if (costoNuevo && !retail) {
-                            // Each variant takes the new cost as the article did, its lists with it.
-                            QVector<CostoArticulo::Cambio> cambios;
-                            const RecordsetPtr hijos =
-                                db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS") + variantes);
-                            for (; hijos && !hijos->eof(); hijos->moveNext())
-                                cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), importe, {}, {}, {}});
-                            CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
-                            CostoArticulo::Escribe(ajustes, cambios);
-                            ok = true;
-                        } else {
-                            QString error;
-                            ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + literal +
-                                             QStringLiteral(", usuario = ") + Usuario() + variantes,
-                                         error);
-                            if (ok)
-                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
-                                                                 QString(), QString(), QString(), variantes);
-                        }
-                        if (ok) db.gCnn->commitTransaction();
-                    } catch (const ProgramError& e) {
-                        ok = e.number() == ErrNumber::AlreadyTold; // told already
-                    }
-                    if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
-                    if (!ok)
-                        MsgBox(QStringLiteral("Error al actualizar datos articulo talle/color"), MsgBoxStyle::Critical,
-                               QStringLiteral("Aviso al operador"));
-                });
-            }
-        }
+        if (HayFila(e.rs)) muestraFilaEscrita(e, clases);
+        db.CierraRecordset(e.rs);
+        actualizaVariantes(c, e, retail);
         // The caller handles the window events next (the edit's move to the next cell, the fill
         // command's next row): handling them here too drew the grid twice per cell.
     } catch (const StepAbandoned&) {
     }
     return resultado;
+}
+
+// The typed text as the edited column takes it; false when refused (the operator told), nothing written.
+bool Frm_PlanillaEdt::leeCeldaTecleada(QLineEdit* txt, const QStringList& clases, bool retail, int claseVenta,
+                                       CeldaTecleada& c)
+{
+    const ExtUtil& u = gExtUtil();
+    KxFlexGrid* g = GrillaPlanilla;
+    c.col = ClasificaColumna(DataFieldOf(txt), clases, retail, claseVenta);
+    if (c.col.tipo == TipoColumna::RechazoA) {
+        MsgBox(MensajeA(c.col.nombre), MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
+        return false;
+    }
+    if (c.col.tipo == TipoColumna::RechazoB) {
+        MsgBox(MensajeB(), MsgBoxStyle::Information, QStringLiteral("Aviso"));
+        return false;
+    }
+    c.nombre = c.col.nombre;
+    const QString& nombre = c.nombre;
+    c.precio = EsColumnaPrecio(nombre);
+    c.valor = txt->text().trimmed();
+    c.id = u.ValorLong(g->TextMatrix(g->Row(), g->Cols() - 1).trimmed());
+    if (const int largo = LargoCodigo(nombre)) c.valor = u.LimitaLargo(c.valor, largo);
+    if (c.id == 0) {
+        MsgBox(QStringLiteral("Mal Posicionamiento!!!, no se actualizará"), MsgBoxStyle::Critical,
+               QStringLiteral("Aviso al operador"));
+        return false;
+    }
+    // What the cell showed before this edit: the row as the sheet read it.
+    m_celdaMostrada = MostradoAntes ? *MostradoAntes : g->Text();
+    c.titulo = g->TextMatrix(0, g->Col());
+    c.numerica = c.col.tipo == TipoColumna::Numerico || c.col.tipo == TipoColumna::Clase ||
+                 (c.col.tipo == TipoColumna::Texto && EsDescuentoPanel(nombre));
+    // A number typed is read by the one reader of operator texts, as the cell shows numbers
+    // ("1.234,50" under a comma-decimal locale is 1234.5), and written as the money type's own
+    // text; one it cannot read is refused here, with the system's message, and nothing is written.
+    auto numero = [&]() -> bool {
+        if (c.valor.isEmpty()) {
+            c.literal = QStringLiteral("0");
+            return true;
+        }
+        if (!ModFormato::LeeImporte(c.valor, c.importe)) {
+            MsgBox(ValorNumerico::Rechazo(nombre, c.valor, {true}), MsgBoxStyle::Critical | MsgBoxStyle::OKOnly,
+                   QStringLiteral("Aviso al operador..."));
+            return false;
+        }
+        c.literal = c.importe.toString();
+        return true;
+    };
+    switch (c.col.tipo) {
+    case TipoColumna::Numerico:
+        if (!numero()) return false;
+        break;
+    case TipoColumna::Texto:
+        if (c.valor.isEmpty()) c.literal = QStringLiteral("NULL");
+        else if (EsDescuentoPanel(nombre)) {
+            if (!numero()) return false;
+        } else c.literal = DB_Dll::SQLValue(c.valor, QStringLiteral("'"));
+        break;
+    case TipoColumna::Bandera:
+        c.literal = c.valor.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? QStringLiteral("1") : QStringLiteral("0");
+        break;
+    case TipoColumna::Clase:
+        c.claseNoNumerica = !ModFormato::LeeImporte(c.valor, c.importe);
+        c.literal = c.claseNoNumerica ? QString() : c.importe.toString();
+        break;
+    default:
+        MsgBox(QStringLiteral("DATO NO EDITABLE, LOS CAMBIOS NO SE GRABAN"), MsgBoxStyle::OKOnly, QString());
+        return false;
+    }
+    return true;
+}
+
+// With the draft in use a price-bearing cell stages and nothing live changes: the retail
+// edition through its form, the standard one into the article's draft row. What became of the
+// cell when it went there; nothing when it is written live.
+std::optional<Frm_PlanillaEdt::Escritura> Frm_PlanillaEdt::celdaAlBorrador(const CeldaTecleada& c, bool retail)
+{
+    const QString& nombre = c.nombre;
+    // The retail edition with the price draft: the retail form takes the cost-panel edits.
+    // The draft's setting is read only where it decides.
+    const bool borrador = PreciosAlBorrador();
+    const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
+                             Igual(nombre, QLatin1String("TasaIVA"));
+    // The retail edition's cost panel goes through its form (below); its other price cells
+    // stage here as the standard edition's do.
+    if (llevaPrecio && !(retail && EsColumnaPanelCosto(nombre))) {
+        if (PreciosAlBorrador()) {
+            Escritura e = Escritura::Fallida;
+            PasoCelda([&] { e = stageBorradorBase(c.id, nombre, c.valor); });
+            return e;
+        }
+    }
+    if (retail && borrador && EsColumnaPanelCosto(nombre)) {
+        const QString texto = c.col.tipo == TipoColumna::Texto && c.valor.isEmpty() ? QStringLiteral("NULL") : c.valor;
+        bool grabado = false;
+        PasoCelda([&] { grabado = editaPorFormulario(nombre, texto); });
+        return grabado ? Escritura::Formulario : Escritura::Fallida;
+    }
+    return std::nullopt;
+}
+
+// The cell's own writes in the edit's transaction, after the check that no other station changed
+// the column since it was shown: the new cost by its routine, any other column by its statement.
+void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool retail)
+{
+    const QString& nombre = c.nombre;
+    PasoCelda([&] {
+        // A step run again after its failure finds the edit undone: nothing more is written.
+        if (e.local.Fallida()) {
+            e.fallo = true;
+            return;
+        }
+        if (c.claseNoNumerica) {
+            e.local.Falla(QStringLiteral("Type mismatch"));
+            e.fallo = true;
+            return;
+        }
+        // Inside the edit's transaction: another station's change of the column since the
+        // cell was shown stops the edit before its first write.
+        if (c.col.tipo != TipoColumna::Bandera)
+            verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal);
+        if (e.costoNuevo && !e.local.Fallida()) {
+            try {
+                if (retail) {
+                    // The cell's own columns go into the panel the correction rebuilds the cost
+                    // from, and are written with it: the typed cost is the list price.
+                    QList<QPair<QString, QString>> tecleado{{nombre, c.literal}};
+                    if (Igual(nombre, QLatin1String("Costo"))) {
+                        QString clase = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
+                        if (clase.isEmpty()) clase = QStringLiteral("1");
+                        tecleado.append({QStringLiteral("PRECIO") + clase, c.literal});
+                    }
+                    QString art = e.codigoCelda.trimmed();
+                    CorrigeCosto(art, tecleado);
+                } else {
+                    e.escritosConCosto = escribeCostoHoja(c.importe);
+                }
+                e.costoEscrito = true;
+            } catch (const CostoRechazado& r) {
+                e.local.Falla(r.error.number() == ErrNumber::AlreadyTold ? QString() : r.error.description());
+                e.fallo = true;
+            } catch (const ProgramError&) {
+                // What the panel cannot take: nothing of the edit stays, and the error
+                // treatment tells it with no lock held.
+                e.local.Falla(QString());
+                e.fallo = true;
+                throw;
+            }
+            return;
+        }
+        const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + c.literal +
+                            QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + e.donde;
+        // The writes of the cell go in one batch, in their order: one round trip to a server.
+        QStringList lote{sql};
+        if (c.precio) lote << sql;
+        if (!e.local.Escribe(lote.join(QStringLiteral("\r\n")))) e.fallo = true;
+    });
+}
+
+// The supplier's purchase list takes the cost in a transaction of its own, once the supplier
+// landed (journalled for the points of sale with it): a list that cannot be written takes nothing
+// of the edit with it.
+void Frm_PlanillaEdt::escribeListaProveedor(const CeldaTecleada& c, EdicionCelda& e)
+{
+    if (!Igual(c.nombre, QLatin1String("CuentaProveedor"))) return;
+    if (!e.local.Fallida()) e.replica();
+    e.replicado = true;
+    if (!e.local.Confirma()) e.fallo = true;
+    if (e.fallo) return;
+    PasoCelda([&] {
+        const ExtUtil& u = gExtUtil();
+        RecordsetPtr rs = LeeArticuloPorId(c.id);
+        if (HayFila(rs)) {
+            QString art = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
+            QString costo = u.ValorCampoTexto(rs->field(QStringLiteral("Costo")));
+            QString cuenta = u.ValorCampoTexto(rs->field(QStringLiteral("CuentaProveedor")));
+            QString codProv = u.ValorCampoTexto(rs->field(QStringLiteral("CodigoArtProveedor")));
+            QString mensaje;
+            ModCodigos::ActualizaListaCostoProveedor(art, costo, cuenta, codProv, QStringLiteral("1"), mensaje, true);
+        }
+        ModGlobal::gDB().CierraRecordset(rs);
+    });
+}
+
+// The retail edition's corrected cost, as stored, in its cell (and in the editor when it edited it).
+void Frm_PlanillaEdt::muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada& c, EdicionCelda& e)
+{
+    KxFlexGrid* g = GrillaPlanilla;
+    PasoCelda([&] { e.rs = LeeArticuloPorId(c.id); });
+    PasoCelda([&] {
+        if (!HayFila(e.rs)) return;
+        const QVariant costo = e.rs->field(QStringLiteral("Costo"));
+        const int col = ColId(QStringLiteral("Costo"));
+        const QString mostrado = TextoCelda(QStringLiteral("Costo"), costo);
+        if (col >= 0) g->setTextMatrix(g->Row(), col, mostrado);
+        // The editor too shows the stored cost as the cell does, a text it reads back.
+        if (Igual(c.nombre, QLatin1String("Costo"))) txt->setText(mostrado);
+    });
+    g->Refresh();
+}
+
+// Outside the retail edition, the sale class follows the edit: a sale price typed gives the
+// mark-up, a VAT rate or a mark-up typed gives the sale price (the new cost's write did it itself).
+void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta)
+{
+    const ExtUtil& u = gExtUtil();
+    const QString& nombre = c.nombre;
+    const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
+    // The sale price to the articles' decimals, as FmtMoneda shows it (ties to even).
+    const int decimalesVenta = ModFormato::FormatoMoneda(DecimalesArticulos).Decimales();
+    auto redondea = [&](const Currency& v) { return v.round(decimalesVenta, Currency::Rounding::HalfEven); };
+    auto escribe = [&](const QString& set) {
+        e.local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() + e.donde);
+    };
+    bool reprecio = false;
+    // What the reprice wrote is shown as written, not read again.
+    QHash<QString, Currency> escritos;
+    if (e.costoEscrito) {
+        // The new cost's write re-priced the sale class with it.
+        escritos = e.escritosConCosto;
+        reprecio = !escritos.isEmpty();
+    } else PasoCelda([&] {
+        const Recordset& a = *e.rs;
+        const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
+        const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
+        const Currency pv = Currency::fromVariant(a.field(columnaVenta));
+        const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
+        if (sinPolitica && Igual(nombre, columnaVenta)) {
+            const Currency m = redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva));
+            escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
+            escritos.insert(QStringLiteral("UTILIDAD"), m);
+            reprecio = true;
+        } else if (sinPolitica && Igual(nombre, QLatin1String("tasaiva"))) {
+            const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
+            escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+            escritos.insert(columnaVenta.toUpper(), p);
+            reprecio = true;
+        } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
+            const Currency nueva = c.importe; // the mark-up typed, as it was written
+            const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
+            escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
+            escritos.insert(columnaVenta.toUpper(), p);
+            reprecio = true;
+        }
+    });
+    // A write that failed undid the edit: the row is read as it is stored.
+    if (reprecio && e.local.Fallida()) PasoCelda([&] { e.rs = LeeArticuloPorId(c.id); });
+    else if (reprecio) e.mostrados = escritos;
+}
+
+// The row's price cells as the edit left them.
+void Frm_PlanillaEdt::muestraFilaEscrita(const EdicionCelda& e, const QStringList& clases)
+{
+    KxFlexGrid* g = GrillaPlanilla;
+    const Recordset& a = *e.rs;
+    auto pone = [&](const QString& titulo, const QString& campo) {
+        const int c = ColId(titulo);
+        if (c < 0) return;
+        // A value written is shown in the type the row's read gives it.
+        QVariant leido = a.field(campo);
+        const auto escrito = e.mostrados.constFind(campo.toUpper());
+        if (escrito != e.mostrados.constEnd())
+            leido = QVariant::fromValue(*escrito);
+        g->setTextMatrix(g->Row(), c, TextoCelda(titulo, leido));
+    };
+    PasoCelda([&] { pone(QStringLiteral("UTILIDAD"), QStringLiteral("Utilidad")); });
+    PasoCelda([&] { pone(QStringLiteral("Costo"), QStringLiteral("Costo")); });
+    for (int k = 0; k < 8; ++k) PasoCelda([&] { pone(clases.value(k), QStringLiteral("precio%1").arg(k + 1)); });
+}
+
+// Where the database keeps variants, the article's variants take the edit too (a barcode stays
+// the article's own).
+void Frm_PlanillaEdt::actualizaVariantes(const CeldaTecleada& c, const EdicionCelda& e, bool retail)
+{
+    const ExtUtil& u = gExtUtil();
+    DB_Dll& db = ModGlobal::gDB();
+    const QString& nombre = c.nombre;
+    bool variantes = false;
+    if (e.conVariantes) variantes = *e.conVariantes;
+    else PasoCelda([&] { variantes = ModCodigos::UsaTalleDefault(); });
+    if (!variantes || EsCodigoBarra(nombre)) return;
+    if (Igual(nombre, QLatin1String("Descripcion"))) {
+        PasoCelda([&] { actualizaVariantesDescripcion(); });
+        return;
+    }
+    if (e.fallo) return;
+    PasoCelda([&] {
+        const QString base = e.codigoCelda.trimmed();
+        const QString variantes = QStringLiteral(" WHERE LEFT(IDARTICULO, ") + QString::number(base.size() + 1) +
+                                  QStringLiteral(") = ") + DB_Dll::SQLValue(base + QLatin1Char('|'), QStringLiteral("'")) +
+                                  QStringLiteral(" AND TALLEDEFAULT IS NOT NULL");
+        // The variants take the column in one transaction with what they send the
+        // points of sale.
+        bool ok = false;
+        try {
+            db.gCnn->beginTransaction();
+            if (e.costoNuevo && !retail) {
+                // Each variant takes the new cost as the article did, its lists with it.
+                QVector<CostoArticulo::Cambio> cambios;
+                const RecordsetPtr hijos = db.gCnn->query(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS") + variantes);
+                for (; hijos && !hijos->eof(); hijos->moveNext())
+                    cambios.append({hijos->field(QStringLiteral("IDARTICULO")).toString(), c.importe, {}, {}, {}});
+                CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
+                CostoArticulo::Escribe(ajustes, cambios);
+                ok = true;
+            } else {
+                QString error;
+                ok = Ejecuta(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + c.literal +
+                                 QStringLiteral(", usuario = ") + Usuario() + variantes,
+                             error);
+                if (ok)
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
+                                                     QString(), QString(), QString(), variantes);
+            }
+            if (ok) db.gCnn->commitTransaction();
+        } catch (const ProgramError& ex) {
+            ok = ex.number() == ErrNumber::AlreadyTold; // told already
+        }
+        if (db.gCnn->inTransaction()) db.gCnn->rollbackTransaction();
+        if (!ok)
+            MsgBox(QStringLiteral("Error al actualizar datos articulo talle/color"), MsgBoxStyle::Critical,
+                   QStringLiteral("Aviso al operador"));
+    });
 }
 
 bool Frm_PlanillaEdt::PreciosAlBorrador() const

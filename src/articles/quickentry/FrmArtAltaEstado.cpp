@@ -69,6 +69,18 @@ QString TextoMostrado(const QString& dataField, const QVariant& v)
 // A margin as plain text: trailing zeros dropped, the locale's decimal separator.
 QString TextoMargen(const Currency& c) { return ModFormato::FmtPlano(c); }
 
+// A step of a field's check, statement by statement: a control that does not exist (340) is
+// passed over; any other error is the operator's to retry (the same statement again), ignore (the
+// next one) or abort (leave without the final message).
+void PasoValida(const std::function<void()>& f)
+{
+    const auto trata = [](const ProgramError& e) {
+        if (e.number() == 340) return 5;
+        return db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
+    };
+    RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA"));
+}
+
 } // namespace
 
 ArtAlta::ArtAlta()
@@ -486,6 +498,62 @@ void ArtAlta::CampoValida(Campo& Texto)
     validaCampo(Texto);
 }
 
+// The barcode typed: the article it names shown, or a new one described from the master base;
+// then its picture and the field the operator goes to. False when it is the barcode of the
+// article shown (nothing more to check).
+bool ArtAlta::validaBarra(const QString& valor)
+{
+    // The barcode of the article shown (none, for one that has none): it stays as shown,
+    // with what the operator has typed over it since.
+    if (!ArticuloEnPantalla.isEmpty() && CodigoGuardado::Articulo(valor) == BarraEnPantalla) return false;
+    ArticuloEnPantalla.clear();
+    BarraEnPantalla.clear();
+    if (valor.trimmed().isEmpty()) {
+        ArticuloNuevo = true;
+        ArticuloExistente = false;
+    } else {
+        bool existe = false;
+        PasoValida([&] {
+            existe = db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
+                                        QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true);
+        });
+        if (existe) {
+            PasoValida([&] { MuestraArticulo(); });
+        } else {
+            QString d;
+            PasoValida([&] {
+                bool pError = false;
+                QString msg;
+                d = ObtenerDescMaestra(valor, pError, msg);
+            });
+            PasoValida([&] {
+                if (!d.isEmpty()) {
+                    TxtFields[iDescripcion].Texto = d;
+                } else if (!ChkLimpiar) {
+                    TxtFields[iDescripcion].Texto.clear();
+                } else {
+                    SetTexto(QStringLiteral("IdArticulo"), QString());
+                    MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"),
+                           MsgBoxStyle::Information, QStringLiteral("Atenciòn"));
+                }
+            });
+            ArticuloNuevo = true;
+            ArticuloExistente = false;
+        }
+    }
+    PasoValida([&] {
+        if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
+    });
+    // A new article with no description found is described first; one shown or described by
+    // the master base is priced.
+    PasoValida([&] {
+        const bool describir = ArticuloEnPantalla.isEmpty() && TxtFields[iDescripcion].Texto.trimmed().isEmpty() &&
+                               TxtFields[iDescripcion].Visible && TxtFields[iDescripcion].Enabled;
+        Enfoca(describir ? iDescripcion : IndiceCampo(QStringLiteral("Precio")));
+    });
+    return true;
+}
+
 void ArtAlta::validaCampo(Campo& Texto)
 {
     struct Marca {
@@ -499,73 +567,18 @@ void ArtAlta::validaCampo(Campo& Texto)
     const QString valor = Texto.Texto;
     const QString df = Texto.DataField;
     UltimoMensajeValidacion.clear();
-    // Statement by statement: a control that does not exist (340) is passed over; any other error
-    // is the operator's to retry (the same statement again), ignore (the next one) or abort
-    // (leave without the final message).
-    const auto trata = [](const ProgramError& e) {
-        if (e.number() == 340) return 5;
-        return db().TratamientoErrores(e, 18, QStringLiteral("CAMPO_VALIDA"));
-    };
-    auto paso = [&](const std::function<void()>& f) { RunTreatedStep(trata, f, QStringLiteral("CAMPO_VALIDA")); };
     if (RechazaNumero(Texto)) return;
     try {
         if (Igual(df, QStringLiteral("Codigo"))) {
-            // The barcode of the article shown (none, for one that has none): it stays as shown,
-            // with what the operator has typed over it since.
-            if (!ArticuloEnPantalla.isEmpty() && CodigoGuardado::Articulo(valor) == BarraEnPantalla) return;
-            ArticuloEnPantalla.clear();
-            BarraEnPantalla.clear();
-            if (valor.trimmed().isEmpty()) {
-                ArticuloNuevo = true;
-                ArticuloExistente = false;
-            } else {
-                bool existe = false;
-                paso([&] {
-                    existe = db().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), util().CortaTexto(valor.trimmed(), 25),
-                                                QStringLiteral("codigobarra"), &RsArticulo, 8, QString(), true);
-                });
-                if (existe) {
-                    paso([&] { MuestraArticulo(); });
-                } else {
-                    QString d;
-                    paso([&] {
-                        bool pError = false;
-                        QString msg;
-                        d = ObtenerDescMaestra(valor, pError, msg);
-                    });
-                    paso([&] {
-                        if (!d.isEmpty()) {
-                            TxtFields[iDescripcion].Texto = d;
-                        } else if (!ChkLimpiar) {
-                            TxtFields[iDescripcion].Texto.clear();
-                        } else {
-                            SetTexto(QStringLiteral("IdArticulo"), QString());
-                            MsgBox(QStringLiteral("El producto no existe, complete la descripcion para darlo de alta!"),
-                                   MsgBoxStyle::Information, QStringLiteral("Atenciòn"));
-                        }
-                    });
-                    ArticuloNuevo = true;
-                    ArticuloExistente = false;
-                }
-            }
-            paso([&] {
-                if (PicLogoPicture.isNull() && ChkBuscarImagen) DescargarImagen();
-            });
-            // A new article with no description found is described first; one shown or described by
-            // the master base is priced.
-            paso([&] {
-                const bool describir = ArticuloEnPantalla.isEmpty() && TxtFields[iDescripcion].Texto.trimmed().isEmpty() &&
-                                       TxtFields[iDescripcion].Visible && TxtFields[iDescripcion].Enabled;
-                Enfoca(describir ? iDescripcion : IndiceCampo(QStringLiteral("Precio")));
-            });
+            if (!validaBarra(valor)) return;
         } else if (Igual(df, QStringLiteral("Utl_P1"))) {
-            paso([&] {
+            PasoValida([&] {
                 if (!Grabando) RecalculaPrecioUtilidad(QStringLiteral("Utl_P1"), valor, true);
             });
         } else if (Igual(df, QStringLiteral("TasaIVA"))) {
             Currency tasa;
-            paso([&] { tasa = ModFormato::ValorImporte(valor); });
-            paso([&] {
+            PasoValida([&] { tasa = ModFormato::ValorImporte(valor); });
+            PasoValida([&] {
                 if (!valor.trimmed().isEmpty() && !tasa.isZero()) {
                     if (tasa < Currency() || tasa > Currency::fromInt(100)) {
                         HayError = true;
@@ -587,8 +600,8 @@ void ArtAlta::validaCampo(Campo& Texto)
             if (!Grabando) {
                 Currency v;
                 Currency& ultimo = costo ? UltimoCosto : UltimoPrecio;
-                paso([&] { v = ModFormato::ValorImporte(valor); });
-                paso([&] {
+                PasoValida([&] { v = ModFormato::ValorImporte(valor); });
+                PasoValida([&] {
                     if (v != ultimo) RecalculaPrecioUtilidad(costo ? QStringLiteral("Costo") : QStringLiteral("Precio"), valor, false);
                 });
                 ultimo = v;
@@ -607,9 +620,9 @@ void ArtAlta::validaCampo(Campo& Texto)
                 col = QStringLiteral("idRubro");
             }
             bool existe = false;
-            paso([&] { existe = db().ExisteEnTabla(tabla, valor, col, &RsCatalogo, 8, QString(), true); });
+            PasoValida([&] { existe = db().ExisteEnTabla(tabla, valor, col, &RsCatalogo, 8, QString(), true); });
             if (existe) {
-                paso([&] {
+                PasoValida([&] {
                     const QString d = TextoValor(RsCatalogo->field(QStringLiteral("Descripcion")));
                     EtiquetaDe(df)->Texto = d;
                     DescDe(df)->Texto = d;
@@ -620,12 +633,12 @@ void ArtAlta::validaCampo(Campo& Texto)
             }
             if (Igual(df, QStringLiteral("idRubro")) && !valor.trimmed().isEmpty()) {
                 RecordsetPtr rs;
-                paso([&] {
+                PasoValida([&] {
                     db().AbrirRecordset(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
                                             DB_Dll::SQLValue(util().LimitaLargo(valor.trimmed(), 4), QStringLiteral("'")),
                                         rs, nullptr, 0, 1, -1, true);
                 });
-                paso([&] {
+                PasoValida([&] {
                     if (rs && rs->isOpen() && !rs->bof() && !rs->eof() && rs->hasField(QStringLiteral("pesable")))
                         CheckDe(QStringLiteral("Pesable"))->Value =
                             util().ValorDouble(rs->field(QStringLiteral("pesable"))) != 0 ? 1 : 0;
@@ -637,14 +650,14 @@ void ArtAlta::validaCampo(Campo& Texto)
                 QString codigo = valor.trimmed();
                 RecordsetPtr rs;
                 bool existe = false;
-                paso([&] { existe = ModBusquedas::ExisteCuenta(codigo, rs, true); });
+                PasoValida([&] { existe = ModBusquedas::ExisteCuenta(codigo, rs, true); });
                 if (!existe) {
                     HayError = true;
                     mensaje = QStringLiteral("El Codigo Ingresado es inexistente!!!");
                 } else {
                     Texto.Texto = codigo;
                     QString tipo;
-                    paso([&] {
+                    PasoValida([&] {
                         tipo = rs->hasField(QStringLiteral("TipoVista"))
                                    ? TextoValor(rs->field(QStringLiteral("TipoVista"))).trimmed()
                                    : QString();
@@ -653,7 +666,7 @@ void ArtAlta::validaCampo(Campo& Texto)
                         HayError = true;
                         mensaje = QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor ");
                     } else {
-                        paso([&] { VerRelacion(); });
+                        PasoValida([&] { VerRelacion(); });
                         Texto.Texto = codigo;
                         EnfocaProveedor();
                     }
@@ -664,7 +677,7 @@ void ArtAlta::validaCampo(Campo& Texto)
             if (!valor.trimmed().isEmpty()) {
                 RecordsetPtr rs;
                 bool hay = false;
-                paso([&] {
+                PasoValida([&] {
                     db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
                                             DB_Dll::SQLValue(this->Texto(QStringLiteral("cuentaproveedor")), QStringLiteral("'")) +
                                             QStringLiteral(" AND codigoartproveedor = ") +

@@ -279,4 +279,18 @@ private:
     // Borrar: the row names no picture, so its files go once the save has committed; Guardada:
     // files were stored (a rolled-back save takes them away again).
     bool GuardaImagen(const QString& codigo25, bool& Borrar, bool& Guardada);
+    // The barcode's check (validaCampo).
+    bool validaBarra(const QString& valor);
+    // The creation's steps (AltaArticulos).
+    void catalogosDelAlta(QString& cRubro, QString& cTipo, QString& cUnidad);
+    void codigoBalanzaAlta(const QString& codigo);
+    // The update's steps (ActualizarDatos), each adding its statements to Sentencias.
+    RegistroLeido::Cambio columnaTocada(bool lista);
+    void armaSentenciaArticulo(const QString& claseProv, bool costoEnLista, bool costoCambiado, bool borrador, int& campoError,
+                               QString& codigo, QList<QPair<QString, Currency>>& staged);
+    void armaSentenciaLista(const QString& codigo25, const QString& tipo, bool dulbrek, bool borrador, const QString& claseProv,
+                            bool costoEnLista, bool costoCambiado, QPair<QString, QList<QPair<QString, Currency>>>& stagedLista);
+    void armaEquivalencias(const QString& codigo25);
+    bool grabaListaNueva(const QString& codigo25, const QString& tipo);
+    bool correSentencias();
 };

@@ -151,6 +151,44 @@ QString Confirma()
 
 const QString kNoSeGrabo = QStringLiteral("\r\nEl articulo no se grabo.");
 
+// The columns of one statement in ModSQL's list, the first opening it.
+class ColumnasSQL {
+public:
+    void operator()(const QString& col, const QString& valor, const char* delim)
+    {
+        ModSQL::AgregaCampoSQL(col, valor, QString::fromLatin1(delim), m_primero);
+        m_primero = false;
+    }
+    void Nueva() { m_primero = true; }
+
+private:
+    bool m_primero = true;
+};
+
+// The statements of a new article's price row in the window's list: its insert, and its sale price
+// set on it.
+QStringList SentenciasListaAlta(const QString& lista, const QString& nombreLista, const QString& descripcion,
+                                const QString& codigo, const QString& tipo, const QString& claseProv,
+                                const QString& claseVenta, const QString& costo, const QString& precio, const QString& margen)
+{
+    QVector<Par> p{{QStringLiteral("IDLISTA"), Q(lista)},
+                   {QStringLiteral("DESDETRIGGER"), QStringLiteral("0")},
+                   {QStringLiteral("descripcionarticulo"), Q(descripcion)},
+                   {QStringLiteral("IdArticulo"), Q(codigo)},
+                   {QStringLiteral("ConIVA"), QStringLiteral("1")},
+                   {QStringLiteral("TipoLista"), Q(tipo)},
+                   {QStringLiteral("Nombre"), Q(nombreLista)},
+                   {QStringLiteral("Costo"), N(costo)},
+                   {QStringLiteral("Utilidad"), N(margen)}};
+    if (!claseProv.isEmpty() && !Igual(claseProv, claseVenta))
+        p.push_back({QStringLiteral("Precio") + claseProv, N(costo)});
+    p.push_back({QStringLiteral("PRECIO") + claseVenta, N(precio)});
+    return {Insert(QStringLiteral("V_MA_PRECIOS"), p),
+            QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta + QStringLiteral(" = ") + N(precio) +
+                QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND IDLISTA = ") + Q(lista) +
+                QStringLiteral(" AND tipolista = ") + Q(tipo)};
+}
+
 } // namespace
 
 void ArtAlta::Replicar(const QString& codigo25, const QString& lista, const QString& tipo)
@@ -300,6 +338,41 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
     }
 }
 
+// The creation's catalogue codes: those typed, or found or made from the descriptions typed.
+void ArtAlta::catalogosDelAlta(QString& cRubro, QString& cTipo, QString& cUnidad)
+{
+    cRubro = util().LimitaLargo(Texto(QStringLiteral("idRubro")).trimmed(), 4);
+    cTipo = util().LimitaLargo(Texto(QStringLiteral("idTipo")).trimmed(), 4);
+    cUnidad = util().LimitaLargo(Texto(QStringLiteral("idUnidad")).trimmed(), 4);
+    QString dRubro = DescDe(QStringLiteral("idRubro"))->Texto;
+    QString dUnidad = DescDe(QStringLiteral("idunidad"))->Texto;
+    QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
+    if (cRubro.trimmed().isEmpty() && !dRubro.trimmed().isEmpty())
+        cRubro = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_rubros"), dRubro);
+    if (cTipo.trimmed().isEmpty() && !dTipo.trimmed().isEmpty())
+        cTipo = ModBaseCodigos::ElCodigo(QStringLiteral("V_TA_TipoArticulo"), dTipo);
+    if (cUnidad.trimmed().isEmpty() && !dUnidad.trimmed().isEmpty())
+        cUnidad = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_unidad"), dUnidad);
+    if (cUnidad.isEmpty()) cUnidad = QStringLiteral("UD");
+    if (dUnidad.isEmpty()) dUnidad = QStringLiteral("UNIDAD");
+    UpkeepCatalogos(cRubro, dRubro, cTipo, dTipo, cUnidad, dUnidad, false);
+}
+
+// The scale barcode of an article sold by weight.
+void ArtAlta::codigoBalanzaAlta(const QString& codigo)
+{
+    if (CheckDe(QStringLiteral("PESABLE"))->Value && Texto(QStringLiteral("Codigo")).trimmed().isEmpty()) {
+        SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
+        RsArticulo = AbreArticuloEditable(codigo);
+        if (HayFila(RsArticulo)) {
+            RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
+            RsArticulo->setField(QStringLiteral("codigobarra"), CodigoGuardado::Articulo(Texto(QStringLiteral("Codigo"))));
+            RsArticulo->update();
+        }
+        db().CierraRecordset(RsArticulo);
+    }
+}
+
 bool ArtAlta::AltaArticulos()
 {
     const TellsAfterWrite avisos; // what goes wrong on the way is told once the save has ended
@@ -371,23 +444,10 @@ bool ArtAlta::AltaArticulos()
             }
         }
         Comienza();
-        QString cRubro = util().LimitaLargo(Texto(QStringLiteral("idRubro")).trimmed(), 4);
-        QString cTipo = util().LimitaLargo(Texto(QStringLiteral("idTipo")).trimmed(), 4);
-        QString cUnidad = util().LimitaLargo(Texto(QStringLiteral("idUnidad")).trimmed(), 4);
         const QString cuenta = Texto(QStringLiteral("CuentaProveedor")).trimmed();
         const QString codProv = Barra25(Texto(QStringLiteral("CodigoArtProveedor")));
-        QString dRubro = DescDe(QStringLiteral("idRubro"))->Texto;
-        QString dUnidad = DescDe(QStringLiteral("idunidad"))->Texto;
-        QString dTipo = DescDe(QStringLiteral("idTipo"))->Texto;
-        if (cRubro.trimmed().isEmpty() && !dRubro.trimmed().isEmpty())
-            cRubro = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_rubros"), dRubro);
-        if (cTipo.trimmed().isEmpty() && !dTipo.trimmed().isEmpty())
-            cTipo = ModBaseCodigos::ElCodigo(QStringLiteral("V_TA_TipoArticulo"), dTipo);
-        if (cUnidad.trimmed().isEmpty() && !dUnidad.trimmed().isEmpty())
-            cUnidad = ModBaseCodigos::ElCodigo(QStringLiteral("v_ta_unidad"), dUnidad);
-        if (cUnidad.isEmpty()) cUnidad = QStringLiteral("UD");
-        if (dUnidad.isEmpty()) dUnidad = QStringLiteral("UNIDAD");
-        UpkeepCatalogos(cRubro, dRubro, cTipo, dTipo, cUnidad, dUnidad, false);
+        QString cRubro, cTipo, cUnidad;
+        catalogosDelAlta(cRubro, cTipo, cUnidad);
 
         const QDateTime f1 = ModFechas::FechaServidor();
         const QDateTime f2 = ModFechas::FechaServidor();
@@ -444,17 +504,7 @@ bool ArtAlta::AltaArticulos()
             MsgBox(e, MsgBoxStyle::OKOnly);
             return false;
         }
-        // The scale barcode of an article sold by weight.
-        if (CheckDe(QStringLiteral("PESABLE"))->Value && Texto(QStringLiteral("Codigo")).trimmed().isEmpty()) {
-            SetTexto(QStringLiteral("Codigo"), CodigoBalanza(codigo, DigitosCodigo));
-            RsArticulo = AbreArticuloEditable(codigo);
-            if (HayFila(RsArticulo)) {
-                RsArticulo->setField(QStringLiteral("desdetrigger"), 1);
-                RsArticulo->setField(QStringLiteral("codigobarra"), CodigoGuardado::Articulo(Texto(QStringLiteral("Codigo"))));
-                RsArticulo->update();
-            }
-            db().CierraRecordset(RsArticulo);
-        }
+        codigoBalanzaAlta(codigo);
         // The price row of the window's list.
         QString tipo = QStringLiteral("V");
         pIdLista = Cfg(QStringLiteral("Vrel_ListaPR"));
@@ -468,22 +518,8 @@ bool ArtAlta::AltaArticulos()
             const QString nombreLista = db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
                                                         QStringLiteral("IdLista"), 8, QString(), true, false)
                                             .toString();
-            QVector<Par> p{{QStringLiteral("IDLISTA"), Q(lista)},
-                           {QStringLiteral("DESDETRIGGER"), QStringLiteral("0")},
-                           {QStringLiteral("descripcionarticulo"), Q(descripcion)},
-                           {QStringLiteral("IdArticulo"), Q(codigo)},
-                           {QStringLiteral("ConIVA"), QStringLiteral("1")},
-                           {QStringLiteral("TipoLista"), Q(tipo)},
-                           {QStringLiteral("Nombre"), Q(nombreLista)},
-                           {QStringLiteral("Costo"), N(costo)},
-                           {QStringLiteral("Utilidad"), N(margen)}};
-            if (!claseProv.isEmpty() && !Igual(claseProv, claseVenta))
-                p.push_back({QStringLiteral("Precio") + claseProv, N(costo)});
-            p.push_back({QStringLiteral("PRECIO") + claseVenta, N(precio)});
-            for (const QString& s : {Insert(QStringLiteral("V_MA_PRECIOS"), p),
-                                     QStringLiteral("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 0, PRECIO") + claseVenta +
-                                         QStringLiteral(" = ") + N(precio) + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo) +
-                                         QStringLiteral(" AND IDLISTA = ") + Q(lista) + QStringLiteral(" AND tipolista = ") + Q(tipo)}) {
+            for (const QString& s : SentenciasListaAlta(lista, nombreLista, descripcion, codigo, tipo, claseProv, claseVenta, costo,
+                                                        precio, margen)) {
                 if (!Ejecuta(s)) {
                     // An article without its price row is no save: nothing of it stays.
                     const QString e = ErrorUltimaSentencia();
@@ -516,6 +552,204 @@ bool ArtAlta::AltaArticulos()
         ModErrores::MuestraError(e, std::nullopt, QStringLiteral("AltaArticulos"));
         return false;
     }
+}
+
+// A column the operator changed (typed, or derived from what was typed) since the article was
+// shown; the others keep what is stored.
+RegistroLeido::Cambio ArtAlta::columnaTocada(bool lista)
+{
+    return [this, lista](const QString& columna) -> std::optional<bool> {
+        const int i = CampoDeColumna(lista, columna);
+        if (i < 0 || !Cambios.De(TxtFields.size(), Leido.Condicion())) return std::nullopt;
+        return Cambios.Tocado(TxtFields, i);
+    };
+}
+
+// The article's statement from the fields (`campoError`, the field being read); with the draft
+// in use its changed prices go to `staged` instead. `codigo`: the article's code as it goes.
+void ArtAlta::armaSentenciaArticulo(const QString& claseProv, bool costoEnLista, bool costoCambiado, bool borrador,
+                                    int& campoError, QString& codigo, QList<QPair<QString, Currency>>& staged)
+{
+    ColumnasSQL par;
+    for (campoError = 0; campoError < TxtFields.size(); ++campoError) {
+        const Campo& f = TxtFields[campoError];
+        const QString df = f.DataField;
+        const QString t = f.Texto.trimmed();
+        if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
+        else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
+        else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, Importe(df).toString(), "@");
+        else if (Igual(df, QStringLiteral("Costo"))) {
+            if (costoEnLista && costoCambiado) par(QStringLiteral("Precio") + claseProv, Importe(df).toString(), "@");
+            par(QStringLiteral("Costo"), Importe(df).toString(), "@");
+        } else if (Igual(df, QStringLiteral("Utl_P1"))) {
+        } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, Importe(df).toString(), "@");
+        else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("IdRubro")) || Igual(df, QStringLiteral("IdTipo")))
+            par(df, util().LimitaLargo(t, 4), "'");
+        else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, Barra25(t), "'");
+        else par(df, t, "'");
+    }
+    for (campoError = 0; campoError < ChkFields.size(); ++campoError)
+        if (!ChkFields[campoError].DataField.trimmed().isEmpty())
+            par(ChkFields[campoError].DataField, ChkFields[campoError].Value ? QStringLiteral("1") : QStringLiteral("0"), "'");
+    campoError = 0;
+    codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
+    const QString codigo25 = util().LimitaLargo(codigo, 25);
+    if (ArticuloNuevo || ArticuloExistente) {
+        par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "'");
+        QuitaRepetidos(ModSQL::gCamposSQL);
+        // Inside the save's transaction: only what the operator changed, and nothing another
+        // station changed since the article was shown.
+        if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
+            Leido.Prepara(ModSQL::gCamposSQL, columnaTocada(false));
+        // With the draft in use the article's changed prices are staged, not written.
+        if (borrador)
+            for (int i = int(ModSQL::gCamposSQL.size()) - 1; i >= 0; --i)
+                if (FilasGraba::esColumnaDePrecio(ModSQL::gCamposSQL.at(i).Campo)) {
+                    staged.append({ModSQL::gCamposSQL.at(i).Campo.toUpper(), Currency::fromString(ModSQL::gCamposSQL.at(i).Valor)});
+                    ModSQL::gCamposSQL.remove(i);
+                }
+        ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
+                                 QStringLiteral("IdArticulo = ") + Q(codigo25), false);
+    }
+}
+
+// An existing article's row in the window's list: staged with the draft in use, or its statement
+// (an update of the row the look-up found, or its insert).
+void ArtAlta::armaSentenciaLista(const QString& codigo25, const QString& tipo, bool dulbrek, bool borrador,
+                                 const QString& claseProv, bool costoEnLista, bool costoCambiado,
+                                 QPair<QString, QList<QPair<QString, Currency>>>& stagedLista)
+{
+    ColumnasSQL par;
+    pIdLista = dulbrek ? QString() : Cfg(QStringLiteral("Vrel_ListaPR"));
+    ListaActualizar = pIdLista;
+    if (!ListaActualizar.trimmed().isEmpty()) {
+        const QString lista = util().LimitaLargo(ListaActualizar, 4);
+        RecordsetPtr rs;
+        db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDLISTA = ") + Q(lista) +
+                                QStringLiteral(" AND IDARTICULO = ") + Q(codigo25),
+                            rs, nullptr, 0, 1, -1, true);
+        const bool existe = HayFila(rs);
+        // The list's margin is its price's over the cost by the lists' rule, with the
+        // list's own VAT (the window's margin is the article's).
+        const bool conIvaLista = existe && util().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0;
+        db().CierraRecordset(rs);
+        const QString precio = Importe(QStringLiteral("Precio")).toString();
+        const QString costo = Importe(QStringLiteral("Costo")).toString();
+        const QString margen = CostoArticulo::MargenLista(AjustesCosto(), Importe(QStringLiteral("Precio")),
+                                                          Importe(QStringLiteral("Costo")), conIvaLista,
+                                                          Importe(QStringLiteral("TasaIVA")), CheckDe(QStringLiteral("Exento"))->Value != 0)
+                                   .toString();
+        if (existe && borrador) {
+            // The list's price and cost staged as its draft row, its margin worked at the apply.
+            stagedLista = {lista, {{QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio"))}}};
+            if (costoCambiado) stagedLista.second.append({QStringLiteral("COSTO"), Importe(QStringLiteral("Costo"))});
+        } else if (existe) {
+            par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
+            par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+            par(QStringLiteral("Costo"), costo, "@");
+            if (costoEnLista) par(QStringLiteral("Precio") + claseProv, costo, "@");
+            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+            par(QStringLiteral("TIPOLISTA"), tipo, "'");
+            par(QStringLiteral("UTILIDAD"), margen, "@");
+            par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+            par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+            par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+            QuitaRepetidos(ModSQL::gCamposSQL);
+            if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL, columnaTocada(true));
+            // The row the look-up found: the list in its stored form.
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
+                                     QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
+                                         Q(lista),
+                                     false);
+        } else {
+            par(QStringLiteral("IDLISTA"), lista, "'");
+            par(QStringLiteral("NOMBRE"),
+                db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
+                                QStringLiteral("IdLista"), 8, QString(), true, false)
+                    .toString(),
+                "'");
+            par(QStringLiteral("IDARTICULO"), codigo25, "'");
+            par(QStringLiteral("COSTO"), costo, "@");
+            par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
+            par(QStringLiteral("UTILIDAD"), margen, "@");
+            par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+            par(QStringLiteral("TIPOLISTA"), tipo, "'");
+            par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+            par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+            par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false,
+                                     QString(), false);
+        }
+    }
+}
+
+// A new article takes a copy of every equivalence other articles share for its unit.
+void ArtAlta::armaEquivalencias(const QString& codigo25)
+{
+    ColumnasSQL par;
+    const QString unidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4);
+    RecordsetPtr rs;
+    db().AbrirRecordset(QStringLiteral("SELECT DISTINCT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE "
+                                       "IDARTICULO <> ") +
+                            Q(codigo25) + QStringLiteral(" AND PARATODOS = 1 AND (IDUNIDAD = ") + Q(unidad) +
+                            QStringLiteral(" OR IDUNIDAD_EQUIV = ") + Q(unidad) + QStringLiteral(")"),
+                        rs, nullptr, 0, 1, -1, true);
+    for (bool hay = HayFila(rs); hay && !rs->eof(); rs->moveNext()) {
+        const QString u = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD")));
+        const QString ue = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD_EQUIV")));
+        Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IdArticulo = ") + Q(codigo25) +
+                          QStringLiteral(" AND idunidad = ") + Q(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + Q(ue);
+        par.Nueva();
+        par(QStringLiteral("IdArticulo"), codigo25, "'");
+        par(QStringLiteral("IdUnidad"), u, "'");
+        par(QStringLiteral("IDUNIDAD_EQUIV"), ue, "'");
+        par(QStringLiteral("Coeficiente"), util().ValorCampoTexto(rs->field(QStringLiteral("COEFICIENTE"))), "@");
+        par(QStringLiteral("PARATODOS"), QStringLiteral("1"), "'");
+        ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false, QString(), false);
+    }
+    db().CierraRecordset(rs);
+}
+
+// The new article's row in the list the window was opened with, in the save's transaction;
+// false when it failed (the save undone).
+bool ArtAlta::grabaListaNueva(const QString& codigo25, const QString& tipo)
+{
+    ColumnasSQL par;
+    const QString lista = util().LimitaLargo(ListaActualizar, 4);
+    Sentencias = QStringList{QString()};
+    par(QStringLiteral("IDLISTA"), lista, "'");
+    par(QStringLiteral("NOMBRE"),
+        db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"), QStringLiteral("IdLista"), 8,
+                        QString(), true, false)
+            .toString(),
+        "'");
+    par(QStringLiteral("IDARTICULO"), codigo25, "'");
+    par(QStringLiteral("COSTO"), Importe(QStringLiteral("Costo")).toString(), "@");
+    par(QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio")).toString(), "@");
+    par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
+    par(QStringLiteral("TIPOLISTA"), tipo, "'");
+    par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
+    par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
+    par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
+    par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
+    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false, QString(), false);
+    return correSentencias();
+}
+
+// The statements so far, in the save's transaction; false when they failed: a failed script has
+// rolled the whole save back.
+bool ArtAlta::correSentencias()
+{
+    long nro = 0;
+    QString script, error;
+    ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
+    if (HayError || !EnTransaccion()) {
+        HayError = true;
+        Deshace();
+        return false;
+    }
+    return true;
 }
 
 void ArtAlta::ActualizarDatos()
@@ -579,187 +813,13 @@ void ArtAlta::ActualizarDatos()
         QList<QPair<QString, Currency>> staged;
         Sentencias = QStringList{QString()};
         ModSQL::gCamposSQL = {ModSQL::ParCampoValor()};
-        bool primero = true;
-        // A column the operator changed (typed, or derived from what was typed) since the article
-        // was shown; the others keep what is stored.
-        auto tocada = [this](bool lista) -> RegistroLeido::Cambio {
-            return [this, lista](const QString& columna) -> std::optional<bool> {
-                const int i = CampoDeColumna(lista, columna);
-                if (i < 0 || !Cambios.De(TxtFields.size(), Leido.Condicion())) return std::nullopt;
-                return Cambios.Tocado(TxtFields, i);
-            };
-        };
-        auto par = [&](const QString& col, const QString& valor, const char* delim) {
-            ModSQL::AgregaCampoSQL(col, valor, QString::fromLatin1(delim), primero);
-            primero = false;
-        };
-        for (campoError = 0; campoError < TxtFields.size(); ++campoError) {
-            const Campo& f = TxtFields[campoError];
-            const QString df = f.DataField;
-            const QString t = f.Texto.trimmed();
-            if (Igual(df, QStringLiteral("IdArticulo"))) par(QStringLiteral("IdArticulo"), util().LimitaLargo(t, 25), "'");
-            else if (Igual(df, QStringLiteral("Codigo"))) par(QStringLiteral("CodigoBarra"), CodigoGuardado::Articulo(t), "'");
-            else if (Igual(df, QStringLiteral("Precio"))) par(QStringLiteral("Precio") + ClaseVenta, Importe(df).toString(), "@");
-            else if (Igual(df, QStringLiteral("Costo"))) {
-                if (costoEnLista && costoCambiado) par(QStringLiteral("Precio") + claseProv, Importe(df).toString(), "@");
-                par(QStringLiteral("Costo"), Importe(df).toString(), "@");
-            } else if (Igual(df, QStringLiteral("Utl_P1"))) {
-            } else if (Igual(df, QStringLiteral("TasaIVA"))) par(df, Importe(df).toString(), "@");
-            else if (Igual(df, QStringLiteral("IdUnidad")) || Igual(df, QStringLiteral("IdRubro")) || Igual(df, QStringLiteral("IdTipo")))
-                par(df, util().LimitaLargo(t, 4), "'");
-            else if (Igual(df, QStringLiteral("CodigoArtProveedor"))) par(df, Barra25(t), "'");
-            else par(df, t, "'");
-        }
-        for (campoError = 0; campoError < ChkFields.size(); ++campoError)
-            if (!ChkFields[campoError].DataField.trimmed().isEmpty())
-                par(ChkFields[campoError].DataField, ChkFields[campoError].Value ? QStringLiteral("1") : QStringLiteral("0"), "'");
-        campoError = 0;
-        codigo = Texto(QStringLiteral("IdArticulo")).trimmed();
+        armaSentenciaArticulo(claseProv, costoEnLista, costoCambiado, borrador, campoError, codigo, staged);
         const QString codigo25 = util().LimitaLargo(codigo, 25);
-        if (ArticuloNuevo || ArticuloExistente) {
-            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "'");
-            QuitaRepetidos(ModSQL::gCamposSQL);
-            // Inside the save's transaction: only what the operator changed, and nothing another
-            // station changed since the article was shown.
-            if (ArticuloExistente && Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25))
-                Leido.Prepara(ModSQL::gCamposSQL, tocada(false));
-            // With the draft in use the article's changed prices are staged, not written.
-            if (borrador)
-                for (int i = int(ModSQL::gCamposSQL.size()) - 1; i >= 0; --i)
-                    if (FilasGraba::esColumnaDePrecio(ModSQL::gCamposSQL.at(i).Campo)) {
-                        staged.append({ModSQL::gCamposSQL.at(i).Campo.toUpper(), Currency::fromString(ModSQL::gCamposSQL.at(i).Valor)});
-                        ModSQL::gCamposSQL.remove(i);
-                    }
-            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("v_ma_articulos"), ArticuloExistente,
-                                     QStringLiteral("IdArticulo = ") + Q(codigo25), false);
-        }
         QPair<QString, QList<QPair<QString, Currency>>> stagedLista;
-        if (ArticuloExistente) {
-            pIdLista = dulbrek ? QString() : Cfg(QStringLiteral("Vrel_ListaPR"));
-            ListaActualizar = pIdLista;
-            if (!ListaActualizar.trimmed().isEmpty()) {
-                const QString lista = util().LimitaLargo(ListaActualizar, 4);
-                RecordsetPtr rs;
-                db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDLISTA = ") + Q(lista) +
-                                        QStringLiteral(" AND IDARTICULO = ") + Q(codigo25),
-                                    rs, nullptr, 0, 1, -1, true);
-                const bool existe = HayFila(rs);
-                // The list's margin is its price's over the cost by the lists' rule, with the
-                // list's own VAT (the window's margin is the article's).
-                const bool conIvaLista = existe && util().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0;
-                db().CierraRecordset(rs);
-                primero = true;
-                const QString precio = Importe(QStringLiteral("Precio")).toString();
-                const QString costo = Importe(QStringLiteral("Costo")).toString();
-                const QString margen = CostoArticulo::MargenLista(AjustesCosto(), Importe(QStringLiteral("Precio")),
-                                                                  Importe(QStringLiteral("Costo")), conIvaLista,
-                                                                  Importe(QStringLiteral("TasaIVA")), CheckDe(QStringLiteral("Exento"))->Value != 0)
-                                           .toString();
-                if (existe && borrador) {
-                    // The list's price and cost staged as its draft row, its margin worked at the apply.
-                    stagedLista = {lista, {{QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio"))}}};
-                    if (costoCambiado) stagedLista.second.append({QStringLiteral("COSTO"), Importe(QStringLiteral("Costo"))});
-                } else if (existe) {
-                    par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
-                    par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
-                    par(QStringLiteral("Costo"), costo, "@");
-                    if (costoEnLista) par(QStringLiteral("Precio") + claseProv, costo, "@");
-                    par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
-                    par(QStringLiteral("TIPOLISTA"), tipo, "'");
-                    par(QStringLiteral("UTILIDAD"), margen, "@");
-                    par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
-                    par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
-                    par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
-                    QuitaRepetidos(ModSQL::gCamposSQL);
-                    if (Leido.Condicion() == QStringLiteral("IdArticulo = ") + Q(codigo25)) LeidoLista.Prepara(ModSQL::gCamposSQL, tocada(true));
-                    // The row the look-up found: the list in its stored form.
-                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), true,
-                                             QStringLiteral("IdArticulo = ") + Q(codigo25) + QStringLiteral(" AND IDLISTA = ") +
-                                                 Q(lista),
-                                             false);
-                } else {
-                    par(QStringLiteral("IDLISTA"), lista, "'");
-                    par(QStringLiteral("NOMBRE"),
-                        db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"),
-                                        QStringLiteral("IdLista"), 8, QString(), true, false)
-                            .toString(),
-                        "'");
-                    par(QStringLiteral("IDARTICULO"), codigo25, "'");
-                    par(QStringLiteral("COSTO"), costo, "@");
-                    par(QStringLiteral("PRECIO") + ClaseVenta, precio, "@");
-                    par(QStringLiteral("UTILIDAD"), margen, "@");
-                    par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
-                    par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
-                    par(QStringLiteral("TIPOLISTA"), tipo, "'");
-                    par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
-                    par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
-                    par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
-                    ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false,
-                                             QString(), false);
-                }
-            }
-        }
-        if (ArticuloNuevo) {
-            // A new article takes a copy of every equivalence other articles share for its unit.
-            const QString unidad = util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4);
-            RecordsetPtr rs;
-            db().AbrirRecordset(QStringLiteral("SELECT DISTINCT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE "
-                                               "IDARTICULO <> ") +
-                                    Q(codigo25) + QStringLiteral(" AND PARATODOS = 1 AND (IDUNIDAD = ") + Q(unidad) +
-                                    QStringLiteral(" OR IDUNIDAD_EQUIV = ") + Q(unidad) + QStringLiteral(")"),
-                                rs, nullptr, 0, 1, -1, true);
-            for (bool hay = HayFila(rs); hay && !rs->eof(); rs->moveNext()) {
-                const QString u = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD")));
-                const QString ue = util().ValorCampoTexto(rs->field(QStringLiteral("IDUNIDAD_EQUIV")));
-                Sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IdArticulo = ") + Q(codigo25) +
-                                  QStringLiteral(" AND idunidad = ") + Q(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + Q(ue);
-                primero = true;
-                par(QStringLiteral("IdArticulo"), codigo25, "'");
-                par(QStringLiteral("IdUnidad"), u, "'");
-                par(QStringLiteral("IDUNIDAD_EQUIV"), ue, "'");
-                par(QStringLiteral("Coeficiente"), util().ValorCampoTexto(rs->field(QStringLiteral("COEFICIENTE"))), "@");
-                par(QStringLiteral("PARATODOS"), QStringLiteral("1"), "'");
-                ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("S_TA_EQUIV"), false, QString(), false);
-            }
-            db().CierraRecordset(rs);
-        }
-        long nro = 0;
-        QString script, error;
-        ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
-        // A failed script has rolled the whole save back.
-        if (HayError || !EnTransaccion()) {
-            HayError = true;
-            Deshace();
-            return;
-        }
-        if (ArticuloNuevo && !ListaActualizar.trimmed().isEmpty()) {
-            // The new article's row in the list the window was opened with.
-            const QString lista = util().LimitaLargo(ListaActualizar, 4);
-            Sentencias = QStringList{QString()};
-            primero = true;
-            par(QStringLiteral("IDLISTA"), lista, "'");
-            par(QStringLiteral("NOMBRE"),
-                db().DatosTabla(QStringLiteral("V_MA_PRECIOSCAB"), lista, QStringLiteral("Nombre"), QStringLiteral("IdLista"), 8,
-                                QString(), true, false)
-                    .toString(),
-                "'");
-            par(QStringLiteral("IDARTICULO"), codigo25, "'");
-            par(QStringLiteral("COSTO"), Importe(QStringLiteral("Costo")).toString(), "@");
-            par(QStringLiteral("PRECIO") + ClaseVenta, Importe(QStringLiteral("Precio")).toString(), "@");
-            par(QStringLiteral("IDMONEDA"), QStringLiteral("   1"), "'");
-            par(QStringLiteral("TIPOLISTA"), tipo, "'");
-            par(QStringLiteral("DESDETRIGGER"), QStringLiteral("0"), "@");
-            par(QStringLiteral("DESCRIPCIONARTICULO"), Texto(QStringLiteral("Descripcion")), "'");
-            par(QStringLiteral("RUBRO"), util().LimitaLargo(Texto(QStringLiteral("IdRubro")), 4), "'");
-            par(QStringLiteral("Idunidad"), util().LimitaLargo(Texto(QStringLiteral("IdUnidad")), 4), "'");
-            ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, Sentencias, QStringLiteral("V_MA_PRECIOS"), false, QString(), false);
-            ModSQL::GActualizarDatoScript(Sentencias, HayError, nro, false, false, script, error, true);
-            if (HayError || !EnTransaccion()) {
-                HayError = true;
-                Deshace();
-                return;
-            }
-        }
+        if (ArticuloExistente) armaSentenciaLista(codigo25, tipo, dulbrek, borrador, claseProv, costoEnLista, costoCambiado, stagedLista);
+        if (ArticuloNuevo) armaEquivalencias(codigo25);
+        if (!correSentencias()) return;
+        if (ArticuloNuevo && !ListaActualizar.trimmed().isEmpty() && !grabaListaNueva(codigo25, tipo)) return;
         // A new cost reaches every list of the article and its supplier's purchase rows; with the
         // draft in use what changed is staged instead.
         std::vector<std::function<void()>> replicasCosto;

@@ -92,7 +92,24 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     resize(791, 484); // 11865 x 7260 twips
     auto* lay = new QVBoxLayout(this);
+    armaPadre(lay);
+    SSTab1 = new QTabWidget(this);
+    lay->addWidget(SSTab1, 1);
+    armaPaginaSexo();
+    armaPaginaTalle();
+    armaPaginaColor();
+    armaPaginaMatriz();
+    armaPaginaStock();
+    SSTab1->setCurrentIndex(3);
+    armaConsulta();
+    armaPie(lay);
+    OrdenTabulacion::OrdenaAlMostrar(this);
+    conectaVentana();
+}
 
+// The parent article: what it is, and the frame that creates one.
+void frmArtTalles::armaPadre(QVBoxLayout* lay)
+{
     fraPadre = new QWidget(this);
     auto* padre = new QHBoxLayout(fraPadre);
     padre->setContentsMargins(0, 0, 0, 0);
@@ -145,295 +162,309 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
         if (Estado.fraCrearPadreVisible)
             txtCodigoPadre->setFocus();
     });
+}
 
-    SSTab1 = new QTabWidget(this);
-    lay->addWidget(SSTab1, 1);
-    auto pagina = [this](const QString& titulo) {
-        auto* w = new QWidget(SSTab1);
-        SSTab1->addTab(w, titulo);
-        return w;
-    };
-    // "Siguiente >" of tabs 0 and 1: the next tab once something is ticked.
-    auto siguiente = [this](QWidget* p) {
-        auto* b = new QPushButton(QStringLiteral("Siguiente >"), p);
-        connect(b, &QPushButton::clicked, this, [this] {
-            Estado.cmdContinuar_Click();
-            Refresca();
-        });
-        return b;
-    };
-    // Sexes or sides.
-    {
-        auto* p = pagina(QStringLiteral("SEXO"));
-        auto* l = new QVBoxLayout(p);
-        lblSexo = new QLabel(p);
-        LstSexo = new QListWidget(p);
-        lblAyudaSexo = new QLabel(p);
-        l->addWidget(lblSexo);
-        l->addWidget(LstSexo, 1);
-        // The hint asks for "siguiente": the button it names is there to press.
-        auto* pie = new QHBoxLayout;
-        pie->addWidget(lblAyudaSexo, 1);
-        pie->addWidget(siguiente(p));
-        l->addLayout(pie);
-    }
-    // Sizes or measures.
-    {
-        auto* p = pagina(QStringLiteral("TALLE"));
-        auto* l = new QGridLayout(p);
-        lblTalle = new QLabel(p);
-        lstTalles = new QListWidget(p);
-        txtNombreTalle = new QLineEdit(p);
-        // What is typed is the state's at once: a button's refresh never wipes it.
-        connect(txtNombreTalle, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombreTalle = t; });
-        lblCodTalle = new QLabel(p);
-        auto* grabar = new QPushButton(QStringLiteral("&Grabar "), p);
-        auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
-        auto* borrar = new QPushButton(QStringLiteral("Borrar"), p);
-        lblEstadoTalle = new QLabel(p);
-        lblAyudaTalle = new QLabel(p);
-        l->addWidget(lblTalle, 0, 0, 1, 2);
-        l->addWidget(lstTalles, 1, 0, 6, 1);
-        l->addWidget(txtNombreTalle, 1, 1);
-        l->addWidget(lblCodTalle, 2, 1);
-        l->addWidget(grabar, 3, 1);
-        l->addWidget(nuevo, 4, 1);
-        l->addWidget(borrar, 5, 1);
-        l->addWidget(lblEstadoTalle, 6, 1);
-        l->addWidget(lblAyudaTalle, 7, 0);
-        l->addWidget(siguiente(p), 7, 1);
-        connect(grabar, &QPushButton::clicked, this, [this] {
-            Estado.txtNombreTalle = txtNombreTalle->text();
-            Estado.cmdNuevoTalle_Click();
-            Refresca();
-        });
-        connect(nuevo, &QPushButton::clicked, this, [this] {
-            Estado.CmdNuevo_Click();
-            Refresca();
-        });
-        connect(borrar, &QPushButton::clicked, this, [this] {
-            Estado.txtNombreTalle = txtNombreTalle->text();
-            Estado.cmdEliminarTalle_Click();
-            Refresca();
-        });
-        connect(lstTalles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-            Estado.lstTalles_Click(lstTalles->row(it));
-            Refresca();
-        });
-    }
-    // Colours.
-    {
-        auto* p = pagina(QStringLiteral("COLOR"));
-        auto* l = new QGridLayout(p);
-        lstColores = new QListWidget(p);
-        cmbVista = new QComboBox(p);
-        cmbVista->addItems({QStringLiteral("Lista"), QStringLiteral("Detalle")});
-        txtNombre = new QLineEdit(p);
-        connect(txtNombre, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombre = t; });
-        txtColor = new QLineEdit(p);
-        txtColor->setObjectName(QStringLiteral("txtColor"));
-        txtColor->setToolTip(QStringLiteral("Nombre del color (rojo, azul ...), #RRGGBB o su número; \"...\" lo elige"));
-        connect(txtColor, &QLineEdit::editingFinished, this, [this] {
-            if (m_refrescando || !txtColor->isModified())
-                return;
-            Estado.txtColor_Validate(txtColor->text());
-            Refresca();
-        });
-        auto* elige = new QPushButton(QStringLiteral("..."), p);
-        lblCodColor = new QLabel(p);
-        auto* grabar = new QPushButton(QStringLiteral("G&rabar"), p);
-        auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
-        auto* borrar = new QPushButton(QStringLiteral("Eliminar"), p);
-        lblEstadoColores = new QLabel(p);
-        // Each box says what it takes: the name, and the colour typed or picked with "...".
-        auto* rotuloNombre = new QLabel(QStringLiteral("Nombre :"), p);
-        auto* rotuloColor = new QLabel(QStringLiteral("Color :"), p);
-        rotuloNombre->setBuddy(txtNombre);
-        rotuloColor->setBuddy(txtColor);
-        l->addWidget(new QLabel(QStringLiteral("COLORES"), p), 0, 0);
-        l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 2);
-        l->addWidget(cmbVista, 0, 3);
-        l->addWidget(lstColores, 1, 0, 6, 1);
-        l->addWidget(rotuloNombre, 1, 1);
-        l->addWidget(txtNombre, 1, 2, 1, 2);
-        l->addWidget(rotuloColor, 2, 1);
-        l->addWidget(txtColor, 2, 2);
-        l->addWidget(elige, 2, 3);
-        l->addWidget(lblCodColor, 3, 2);
-        l->addWidget(grabar, 4, 2);
-        l->addWidget(nuevo, 4, 3);
-        l->addWidget(borrar, 5, 2);
-        l->addWidget(lblEstadoColores, 6, 2, 1, 2);
-        // The hint asks for "generar": the button it names is there to press (the matrix tab
-        // generates the children once it is reached).
-        auto* generar = new QPushButton(QStringLiteral("&Generar"), p);
-        l->addWidget(new QLabel(QStringLiteral("Tilde los colores deseados y presione generar."), p), 7, 0, 1, 3);
-        l->addWidget(generar, 7, 3);
-        connect(generar, &QPushButton::clicked, this, [this] {
-            Estado.cmdContinuar_Click();
-            Refresca();
-        });
-        connect(elige, &QPushButton::clicked, this, [this] {
-            const QColor c = QColorDialog::getColor(color(Estado.txtColorFondo, Qt::white), this);
-            if (c.isValid())
-                Estado.cmdSelColor_Click(valorColor(c));
-            Refresca();
-        });
-        connect(grabar, &QPushButton::clicked, this, [this] {
-            Estado.txtNombre = txtNombre->text();
-            // A colour typed and not yet left is the one saved; one that reads as none saves nothing.
-            if (Estado.txtColor_Validate(txtColor->text()))
-                Estado.cmdNuevoColor_Click();
-            Refresca();
-        });
-        connect(nuevo, &QPushButton::clicked, this, [this] {
-            Estado.CmdNuevocol_Click();
-            Refresca();
-        });
-        connect(borrar, &QPushButton::clicked, this, [this] {
-            Estado.txtNombre = txtNombre->text();
-            Estado.cmdEliminarColor_Click();
-            Refresca();
-        });
-        connect(lstColores, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
-            Estado.lstColores_Click(lstColores->row(it));
-            Refresca();
-        });
-        connect(cmbVista, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-            if (m_refrescando)
-                return;
-            Estado.cmbVista_Click(t);
-            Refresca();
-        });
-    }
-    // The matrix.
-    {
-        auto* p = pagina(QStringLiteral("CODIGO"));
-        auto* l = new QVBoxLayout(p);
-        l->addWidget(new QLabel(QStringLiteral("Articulos "), p));
-        MSFlexGrid1 = new QTableWidget(p);
-        MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
-        MSFlexGrid1->verticalHeader()->setVisible(false);
-        l->addWidget(MSFlexGrid1, 1);
-        cmdGrabarArticulos = new QPushButton(QStringLiteral("Grabar"), p);
-        QFont f = cmdGrabarArticulos->font();
-        f.setBold(true);
-        cmdGrabarArticulos->setFont(f);
-        cmdBuscarart = new QPushButton(QStringLiteral("Mostrar Articulos similares"), p);
-        auto* botones = new QHBoxLayout;
-        botones->addWidget(cmdBuscarart);
-        botones->addStretch();
-        botones->addWidget(cmdGrabarArticulos);
-        l->addLayout(botones);
-        connect(cmdBuscarart, &QPushButton::clicked, this, [this] {
-            Estado.cmdBuscarart_Click();
-            Refresca();
-        });
-        connect(cmdGrabarArticulos, &QPushButton::clicked, this, [this] {
-            Estado.cmdGrabarArticulos_Click();
-            Refresca();
-        });
-        MSFlexGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
-        MSFlexGrid1->installEventFilter(this);
-        connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int col, int, int) {
-            if (m_refrescando || fila < 0)
-                return;
-            Estado.MSFlexGrid1.Row = fila + 1;
-            Estado.MSFlexGrid1.Col = col;
-        });
-        connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int col) {
-            Estado.MSFlexGrid1.Row = fila + 1;
-            Estado.MSFlexGrid1.Col = col;
-            Estado.MSFlexGrid1_DblClick();
-            const bool abrir = Estado.EditorVisible;
-            Estado.EditorVisible = false;
-            Refresca();
-            if (abrir)
-                MSFlexGrid1->editItem(MSFlexGrid1->item(fila, col));
-        });
-        connect(MSFlexGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-            if (m_refrescando)
-                return;
-            Estado.EditaCelda(it->row() + 1, it->column(), it->text());
-            Refresca();
-        });
-    }
-    // The stock.
-    {
-        auto* p = pagina(QStringLiteral("STOCK"));
-        auto* l = new QVBoxLayout(p);
-        MSFlexGrid2 = new QTableWidget(p);
-        MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
-        MSFlexGrid2->verticalHeader()->setVisible(false);
-        MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        MSFlexGrid2->setWordWrap(true);
-        l->addWidget(MSFlexGrid2);
-    }
-    SSTab1->setCurrentIndex(3);
+QWidget* frmArtTalles::nuevaPagina(const QString& titulo)
+{
+    auto* w = new QWidget(SSTab1);
+    SSTab1->addTab(w, titulo);
+    return w;
+}
 
-    // The consult frame, over the tabs when open.
+// "Siguiente >" of tabs 0 and 1: the next tab once something is ticked.
+QPushButton* frmArtTalles::botonSiguiente(QWidget* p)
+{
+    auto* b = new QPushButton(QStringLiteral("Siguiente >"), p);
+    connect(b, &QPushButton::clicked, this, [this] {
+        Estado.cmdContinuar_Click();
+        Refresca();
+    });
+    return b;
+}
+
+// Sexes or sides.
+void frmArtTalles::armaPaginaSexo()
+{
+    auto* p = nuevaPagina(QStringLiteral("SEXO"));
+    auto* l = new QVBoxLayout(p);
+    lblSexo = new QLabel(p);
+    LstSexo = new QListWidget(p);
+    lblAyudaSexo = new QLabel(p);
+    l->addWidget(lblSexo);
+    l->addWidget(LstSexo, 1);
+    // The hint asks for "siguiente": the button it names is there to press.
+    auto* pie = new QHBoxLayout;
+    pie->addWidget(lblAyudaSexo, 1);
+    pie->addWidget(botonSiguiente(p));
+    l->addLayout(pie);
+}
+
+// Sizes or measures.
+void frmArtTalles::armaPaginaTalle()
+{
+    auto* p = nuevaPagina(QStringLiteral("TALLE"));
+    auto* l = new QGridLayout(p);
+    lblTalle = new QLabel(p);
+    lstTalles = new QListWidget(p);
+    txtNombreTalle = new QLineEdit(p);
+    // What is typed is the state's at once: a button's refresh never wipes it.
+    connect(txtNombreTalle, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombreTalle = t; });
+    lblCodTalle = new QLabel(p);
+    auto* grabar = new QPushButton(QStringLiteral("&Grabar "), p);
+    auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
+    auto* borrar = new QPushButton(QStringLiteral("Borrar"), p);
+    lblEstadoTalle = new QLabel(p);
+    lblAyudaTalle = new QLabel(p);
+    l->addWidget(lblTalle, 0, 0, 1, 2);
+    l->addWidget(lstTalles, 1, 0, 6, 1);
+    l->addWidget(txtNombreTalle, 1, 1);
+    l->addWidget(lblCodTalle, 2, 1);
+    l->addWidget(grabar, 3, 1);
+    l->addWidget(nuevo, 4, 1);
+    l->addWidget(borrar, 5, 1);
+    l->addWidget(lblEstadoTalle, 6, 1);
+    l->addWidget(lblAyudaTalle, 7, 0);
+    l->addWidget(botonSiguiente(p), 7, 1);
+    connect(grabar, &QPushButton::clicked, this, [this] {
+        Estado.txtNombreTalle = txtNombreTalle->text();
+        Estado.cmdNuevoTalle_Click();
+        Refresca();
+    });
+    connect(nuevo, &QPushButton::clicked, this, [this] {
+        Estado.CmdNuevo_Click();
+        Refresca();
+    });
+    connect(borrar, &QPushButton::clicked, this, [this] {
+        Estado.txtNombreTalle = txtNombreTalle->text();
+        Estado.cmdEliminarTalle_Click();
+        Refresca();
+    });
+    connect(lstTalles, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        Estado.lstTalles_Click(lstTalles->row(it));
+        Refresca();
+    });
+}
+
+// Colours.
+void frmArtTalles::armaPaginaColor()
+{
+    auto* p = nuevaPagina(QStringLiteral("COLOR"));
+    auto* l = new QGridLayout(p);
+    lstColores = new QListWidget(p);
+    cmbVista = new QComboBox(p);
+    cmbVista->addItems({QStringLiteral("Lista"), QStringLiteral("Detalle")});
+    txtNombre = new QLineEdit(p);
+    connect(txtNombre, &QLineEdit::textEdited, this, [this](const QString& t) { Estado.txtNombre = t; });
+    txtColor = new QLineEdit(p);
+    txtColor->setObjectName(QStringLiteral("txtColor"));
+    txtColor->setToolTip(QStringLiteral("Nombre del color (rojo, azul ...), #RRGGBB o su número; \"...\" lo elige"));
+    connect(txtColor, &QLineEdit::editingFinished, this, [this] {
+        if (m_refrescando || !txtColor->isModified())
+            return;
+        Estado.txtColor_Validate(txtColor->text());
+        Refresca();
+    });
+    auto* elige = new QPushButton(QStringLiteral("..."), p);
+    lblCodColor = new QLabel(p);
+    auto* grabar = new QPushButton(QStringLiteral("G&rabar"), p);
+    auto* nuevo = new QPushButton(QStringLiteral("&Nuevo"), p);
+    auto* borrar = new QPushButton(QStringLiteral("Eliminar"), p);
+    lblEstadoColores = new QLabel(p);
+    // Each box says what it takes: the name, and the colour typed or picked with "...".
+    auto* rotuloNombre = new QLabel(QStringLiteral("Nombre :"), p);
+    auto* rotuloColor = new QLabel(QStringLiteral("Color :"), p);
+    rotuloNombre->setBuddy(txtNombre);
+    rotuloColor->setBuddy(txtColor);
+    l->addWidget(new QLabel(QStringLiteral("COLORES"), p), 0, 0);
+    l->addWidget(new QLabel(QStringLiteral("Vista :"), p), 0, 2);
+    l->addWidget(cmbVista, 0, 3);
+    l->addWidget(lstColores, 1, 0, 6, 1);
+    l->addWidget(rotuloNombre, 1, 1);
+    l->addWidget(txtNombre, 1, 2, 1, 2);
+    l->addWidget(rotuloColor, 2, 1);
+    l->addWidget(txtColor, 2, 2);
+    l->addWidget(elige, 2, 3);
+    l->addWidget(lblCodColor, 3, 2);
+    l->addWidget(grabar, 4, 2);
+    l->addWidget(nuevo, 4, 3);
+    l->addWidget(borrar, 5, 2);
+    l->addWidget(lblEstadoColores, 6, 2, 1, 2);
+    // The hint asks for "generar": the button it names is there to press (the matrix tab
+    // generates the children once it is reached).
+    auto* generar = new QPushButton(QStringLiteral("&Generar"), p);
+    l->addWidget(new QLabel(QStringLiteral("Tilde los colores deseados y presione generar."), p), 7, 0, 1, 3);
+    l->addWidget(generar, 7, 3);
+    connect(generar, &QPushButton::clicked, this, [this] {
+        Estado.cmdContinuar_Click();
+        Refresca();
+    });
+    connect(elige, &QPushButton::clicked, this, [this] {
+        const QColor c = QColorDialog::getColor(color(Estado.txtColorFondo, Qt::white), this);
+        if (c.isValid())
+            Estado.cmdSelColor_Click(valorColor(c));
+        Refresca();
+    });
+    connect(grabar, &QPushButton::clicked, this, [this] {
+        Estado.txtNombre = txtNombre->text();
+        // A colour typed and not yet left is the one saved; one that reads as none saves nothing.
+        if (Estado.txtColor_Validate(txtColor->text()))
+            Estado.cmdNuevoColor_Click();
+        Refresca();
+    });
+    connect(nuevo, &QPushButton::clicked, this, [this] {
+        Estado.CmdNuevocol_Click();
+        Refresca();
+    });
+    connect(borrar, &QPushButton::clicked, this, [this] {
+        Estado.txtNombre = txtNombre->text();
+        Estado.cmdEliminarColor_Click();
+        Refresca();
+    });
+    connect(lstColores, &QListWidget::itemClicked, this, [this](QListWidgetItem* it) {
+        Estado.lstColores_Click(lstColores->row(it));
+        Refresca();
+    });
+    connect(cmbVista, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        if (m_refrescando)
+            return;
+        Estado.cmbVista_Click(t);
+        Refresca();
+    });
+}
+
+// The matrix.
+void frmArtTalles::armaPaginaMatriz()
+{
+    auto* p = nuevaPagina(QStringLiteral("CODIGO"));
+    auto* l = new QVBoxLayout(p);
+    l->addWidget(new QLabel(QStringLiteral("Articulos "), p));
+    MSFlexGrid1 = new QTableWidget(p);
+    MSFlexGrid1->setObjectName(QStringLiteral("MSFlexGrid1"));
+    MSFlexGrid1->verticalHeader()->setVisible(false);
+    l->addWidget(MSFlexGrid1, 1);
+    cmdGrabarArticulos = new QPushButton(QStringLiteral("Grabar"), p);
+    QFont f = cmdGrabarArticulos->font();
+    f.setBold(true);
+    cmdGrabarArticulos->setFont(f);
+    cmdBuscarart = new QPushButton(QStringLiteral("Mostrar Articulos similares"), p);
+    auto* botones = new QHBoxLayout;
+    botones->addWidget(cmdBuscarart);
+    botones->addStretch();
+    botones->addWidget(cmdGrabarArticulos);
+    l->addLayout(botones);
+    connect(cmdBuscarart, &QPushButton::clicked, this, [this] {
+        Estado.cmdBuscarart_Click();
+        Refresca();
+    });
+    connect(cmdGrabarArticulos, &QPushButton::clicked, this, [this] {
+        Estado.cmdGrabarArticulos_Click();
+        Refresca();
+    });
+    MSFlexGrid1->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::EditKeyPressed);
+    MSFlexGrid1->installEventFilter(this);
+    connect(MSFlexGrid1, &QTableWidget::currentCellChanged, this, [this](int fila, int col, int, int) {
+        if (m_refrescando || fila < 0)
+            return;
+        Estado.MSFlexGrid1.Row = fila + 1;
+        Estado.MSFlexGrid1.Col = col;
+    });
+    connect(MSFlexGrid1, &QTableWidget::cellDoubleClicked, this, [this](int fila, int col) {
+        Estado.MSFlexGrid1.Row = fila + 1;
+        Estado.MSFlexGrid1.Col = col;
+        Estado.MSFlexGrid1_DblClick();
+        const bool abrir = Estado.EditorVisible;
+        Estado.EditorVisible = false;
+        Refresca();
+        if (abrir)
+            MSFlexGrid1->editItem(MSFlexGrid1->item(fila, col));
+    });
+    connect(MSFlexGrid1, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (m_refrescando)
+            return;
+        Estado.EditaCelda(it->row() + 1, it->column(), it->text());
+        Refresca();
+    });
+}
+
+// The stock.
+void frmArtTalles::armaPaginaStock()
+{
+    auto* p = nuevaPagina(QStringLiteral("STOCK"));
+    auto* l = new QVBoxLayout(p);
+    MSFlexGrid2 = new QTableWidget(p);
+    MSFlexGrid2->setObjectName(QStringLiteral("MSFlexGrid2"));
+    MSFlexGrid2->verticalHeader()->setVisible(false);
+    MSFlexGrid2->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    MSFlexGrid2->setWordWrap(true);
+    l->addWidget(MSFlexGrid2);
+}
+
+// The consult frame, over the tabs when open.
+void frmArtTalles::armaConsulta()
+{
     frmConsultar = new QWidget(this);
     frmConsultar->setAutoFillBackground(true);
-    {
-        auto* l = new QVBoxLayout(frmConsultar);
-        lblConsultar = new QLabel(QStringLiteral("Consultar "), frmConsultar);
-        txtConsultar = new QLineEdit(frmConsultar);
-        lstConsultar = new QTableWidget(frmConsultar);
-        lstConsultar->verticalHeader()->setVisible(false);
-        lstConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
-        lstConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
-        cmdSeleccionarTodoConsultar = new QPushButton(QStringLiteral("Seleccionar todo"), frmConsultar);
-        cmdDeseleccionarTodoConsultar = new QPushButton(QStringLiteral("Deseleccionar todo"), frmConsultar);
-        cmdPasarConsultar = new QPushButton(frmConsultar);
-        auto* b = new QHBoxLayout;
-        b->addWidget(cmdSeleccionarTodoConsultar);
-        b->addWidget(cmdDeseleccionarTodoConsultar);
-        b->addStretch();
-        b->addWidget(cmdPasarConsultar);
-        l->addWidget(lblConsultar);
-        l->addWidget(txtConsultar);
-        l->addWidget(lstConsultar, 1);
-        l->addLayout(b);
-        connect(txtConsultar, &QLineEdit::textEdited, this, [this](const QString& t) {
-            Estado.txtConsultar_Change(t);
-            Refresca();
-        });
-        connect(txtConsultar, &QLineEdit::returnPressed, this, [this] {
-            if (Estado.TipoConsulta == 1 && Estado.SelConsulta >= 0)
-                Estado.EligeConsulta();
-            else
-                Estado.cmdPasarConsultar_Click();
-            Refresca();
-        });
-        connect(lstConsultar, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
-            Estado.SelConsulta = fila;
+    auto* l = new QVBoxLayout(frmConsultar);
+    lblConsultar = new QLabel(QStringLiteral("Consultar "), frmConsultar);
+    txtConsultar = new QLineEdit(frmConsultar);
+    lstConsultar = new QTableWidget(frmConsultar);
+    lstConsultar->verticalHeader()->setVisible(false);
+    lstConsultar->setSelectionBehavior(QAbstractItemView::SelectRows);
+    lstConsultar->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    cmdSeleccionarTodoConsultar = new QPushButton(QStringLiteral("Seleccionar todo"), frmConsultar);
+    cmdDeseleccionarTodoConsultar = new QPushButton(QStringLiteral("Deseleccionar todo"), frmConsultar);
+    cmdPasarConsultar = new QPushButton(frmConsultar);
+    auto* b = new QHBoxLayout;
+    b->addWidget(cmdSeleccionarTodoConsultar);
+    b->addWidget(cmdDeseleccionarTodoConsultar);
+    b->addStretch();
+    b->addWidget(cmdPasarConsultar);
+    l->addWidget(lblConsultar);
+    l->addWidget(txtConsultar);
+    l->addWidget(lstConsultar, 1);
+    l->addLayout(b);
+    connect(txtConsultar, &QLineEdit::textEdited, this, [this](const QString& t) {
+        Estado.txtConsultar_Change(t);
+        Refresca();
+    });
+    connect(txtConsultar, &QLineEdit::returnPressed, this, [this] {
+        if (Estado.TipoConsulta == 1 && Estado.SelConsulta >= 0)
             Estado.EligeConsulta();
-            Refresca();
-        });
-        connect(lstConsultar, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
-            if (m_refrescando || it->column() != 0 || it->row() >= Estado.lstConsultar.size())
-                return;
-            Estado.lstConsultar[it->row()].Checked = it->checkState() == Qt::Checked;
-        });
-        connect(lstConsultar, &QTableWidget::currentCellChanged, this, [this](int fila, int, int, int) {
-            if (!m_refrescando)
-                Estado.SelConsulta = fila;
-        });
-        connect(cmdSeleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
-            Estado.SeleccionaTodoConsulta(true);
-            Refresca();
-        });
-        connect(cmdDeseleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
-            Estado.SeleccionaTodoConsulta(false);
-            Refresca();
-        });
-        connect(cmdPasarConsultar, &QPushButton::clicked, this, [this] {
+        else
             Estado.cmdPasarConsultar_Click();
-            Refresca();
-        });
-    }
+        Refresca();
+    });
+    connect(lstConsultar, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) {
+        Estado.SelConsulta = fila;
+        Estado.EligeConsulta();
+        Refresca();
+    });
+    connect(lstConsultar, &QTableWidget::itemChanged, this, [this](QTableWidgetItem* it) {
+        if (m_refrescando || it->column() != 0 || it->row() >= Estado.lstConsultar.size())
+            return;
+        Estado.lstConsultar[it->row()].Checked = it->checkState() == Qt::Checked;
+    });
+    connect(lstConsultar, &QTableWidget::currentCellChanged, this, [this](int fila, int, int, int) {
+        if (!m_refrescando)
+            Estado.SelConsulta = fila;
+    });
+    connect(cmdSeleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
+        Estado.SeleccionaTodoConsulta(true);
+        Refresca();
+    });
+    connect(cmdDeseleccionarTodoConsultar, &QPushButton::clicked, this, [this] {
+        Estado.SeleccionaTodoConsulta(false);
+        Refresca();
+    });
+    connect(cmdPasarConsultar, &QPushButton::clicked, this, [this] {
+        Estado.cmdPasarConsultar_Click();
+        Refresca();
+    });
     frmConsultar->hide();
+}
 
+void frmArtTalles::armaPie(QVBoxLayout* lay)
+{
     auto* pie = new QHBoxLayout;
     lblMensaje = new QLabel(this);
     cmdExcel = new QPushButton(QStringLiteral("Exportar Excel"), this);
@@ -442,8 +473,11 @@ frmArtTalles::frmArtTalles(QWidget* parent) : QDialog(parent)
     pie->addWidget(cmdExcel);
     pie->addWidget(cmdSalir);
     lay->addLayout(pie);
-    OrdenTabulacion::OrdenaAlMostrar(this);
+}
 
+// What the whole window answers: ticks in the lists, the tabs, the web check and the foot buttons.
+void frmArtTalles::conectaVentana()
+{
     for (QListWidget* lst : {LstSexo, lstTalles, lstColores})
         connect(lst, &QListWidget::itemChanged, this, [this, lst](QListWidgetItem*) { listaCambiada(lst); });
     connect(SSTab1, &QTabWidget::currentChanged, this, [this](int nuevo) {

@@ -12,6 +12,7 @@ class QListWidget;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QVBoxLayout;
 
 // The window "Talles | Sexo | Color" over ArtTalles: the sex, size and colour tabs, the matrix
 // of the children and their stock. The standard article form opens it modally for the article
@@ -74,6 +75,18 @@ protected:
     void reject() override;
 
 private:
+    // The constructor's steps, in the order the window is built.
+    void armaPadre(QVBoxLayout* lay);
+    QWidget* nuevaPagina(const QString& titulo);
+    QPushButton* botonSiguiente(QWidget* p);
+    void armaPaginaSexo();
+    void armaPaginaTalle();
+    void armaPaginaColor();
+    void armaPaginaMatriz();
+    void armaPaginaStock();
+    void armaConsulta();
+    void armaPie(QVBoxLayout* lay);
+    void conectaVentana();
     void listaCambiada(QListWidget* lista);
     bool m_refrescando = false;
     int m_tabMostrado = 3;

@@ -67,7 +67,21 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     auto* izquierda = new QVBoxLayout;
     raiz->addLayout(izquierda, 1);
 
-    // The array of entry fields, indexed as the state's.
+    armaCampos();
+    SSTab1 = new QTabWidget(this);
+    izquierda->addWidget(SSTab1);
+    armaPaginaPublicar();
+    armaPaginaConfigurar();
+    armaPie(izquierda);
+    armaTareaProgramada(raiz);
+    Mensajes = new FrmMsg(this);
+    Mensajes->hide();
+    conectaEventos();
+}
+
+// The array of entry fields, indexed as the state's.
+void FrmSubirWeb::armaCampos()
+{
     for (size_t i = 0; i < m.TxtFields.size(); ++i) {
         auto* e = new CampoTexto(this);
         e->setProperty("index", static_cast<int>(i));
@@ -80,11 +94,11 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
         if (m.TxtFields[i].DataField.isEmpty()) e->hide();
         TxtFields.push_back(e);
     }
+}
 
-    SSTab1 = new QTabWidget(this);
-    izquierda->addWidget(SSTab1);
-
-    // ---- tab "Publicar" ----
+// The tab "Publicar": the publishing commands, the catalogue's link and its QR code.
+void FrmSubirWeb::armaPaginaPublicar()
+{
     auto* publicar = new QWidget;
     auto* pl = new QVBoxLayout(publicar);
     lblTitulo = new QLabel(publicar);
@@ -152,8 +166,11 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     pl->addWidget(frame1);
     pl->addStretch();
     SSTab1->addTab(publicar, QStringLiteral("Publicar"));
+}
 
-    // ---- tab "Configurar" ----
+// The tab "Configurar": the web site's, the database's and the catalogue's settings.
+void FrmSubirWeb::armaPaginaConfigurar()
+{
     auto* configurar = new QWidget;
     auto* cl = new QVBoxLayout(configurar);
     chkCfgServerKesa = new QCheckBox(QStringLiteral("Configurar servidores Kesa Vek"), configurar);
@@ -210,7 +227,10 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     cl->addWidget(cmdCrearTarea);
     cl->addStretch();
     SSTab1->addTab(configurar, QStringLiteral("Configurar"));
+}
 
+void FrmSubirWeb::armaPie(QVBoxLayout* izquierda)
+{
     PicMsg = new QProgressBar(this);
     PicMsg->setRange(0, 100);
     LblGrabado = new QLabel(this);
@@ -225,8 +245,11 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     izquierda->addLayout(pie);
     sbStatusBar = new QStatusBar(this);
     izquierda->addWidget(sbStatusBar);
+}
 
-    // ---- scheduled-task frame ----
+// The scheduled-task frame.
+void FrmSubirWeb::armaTareaProgramada(QHBoxLayout* raiz)
+{
     frmTareaProgramada = new QGroupBox(QStringLiteral("Tarea Programada"), this);
     auto* ft = new QFormLayout(frmTareaProgramada);
     // The close icon lies on its shape, a rounded rectangle that lights under the mouse.
@@ -254,11 +277,10 @@ FrmSubirWeb::FrmSubirWeb(QWidget* parent) : QWidget(parent, Qt::Window)
     CmdAceptar = new QPushButton(QStringLiteral("&Aceptar"), frmTareaProgramada);
     ft->addRow(CmdAceptar);
     raiz->addWidget(frmTareaProgramada);
+}
 
-    Mensajes = new FrmMsg(this);
-    Mensajes->hide();
-
-    // ---- events ----
+void FrmSubirWeb::conectaEventos()
+{
     auto caja = [this](QCheckBox* c, SubirWeb::Check SubirWeb::*miembro, void (SubirWeb::*clic)()) {
         connect(c, &QCheckBox::clicked, this, [this, miembro, clic](bool on) {
             (m.*miembro).Value = on;

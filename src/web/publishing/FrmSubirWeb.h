@@ -10,6 +10,7 @@ class FrmMsg;
 class QCheckBox;
 class QFrame;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -17,6 +18,7 @@ class QProgressBar;
 class QRadioButton;
 class QStatusBar;
 class QTabWidget;
+class QVBoxLayout;
 
 // The catalogue publishing window: its controls over the state and rules of SubirWeb.
 class FrmSubirWeb : public QWidget {
@@ -59,6 +61,13 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The constructor's steps, in the order the window is built.
+    void armaCampos();
+    void armaPaginaPublicar();
+    void armaPaginaConfigurar();
+    void armaPie(QVBoxLayout* izquierda);
+    void armaTareaProgramada(QHBoxLayout* raiz);
+    void conectaEventos();
     QLineEdit* campo(const QString& dataField);
     void PintaShape2();
     SubirWeb m;
