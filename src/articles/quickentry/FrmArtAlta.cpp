@@ -72,7 +72,7 @@ FrmArtAlta::FrmArtAlta(QWidget* parent) : QDialog(parent)
                        QStringLiteral("Aviso al operador..."));
                 return;
             }
-            Estado().TxtFields[i].Texto = t;
+            Estado().TxtFields_Change(i, t);
         });
         // Amount fields take only what an amount holds (the shared key filter).
         e->setProperty("SoloNumeros", i == ArtAlta::iPrecio || i == ArtAlta::iCosto || i == ArtAlta::iTasaIVA ||
@@ -330,13 +330,15 @@ bool FrmArtAlta::eventFilter(QObject* o, QEvent* e)
     if (i >= 0) {
         ArtAlta& s = Estado();
         if (e->type() == QEvent::FocusIn && !m_refrescando) {
-            s.TxtFields_GotFocus(i);
-            if (s.Foco != i) QMetaObject::invokeMethod(this, [this] { Refresca(); }, Qt::QueuedConnection);
+            Enfocado(i);
         } else if (e->type() == QEvent::FocusOut && !m_refrescando) {
             s.TxtFields_Validate(i);
             QMetaObject::invokeMethod(this, [this] { Refresca(); }, Qt::QueuedConnection);
         } else if (e->type() == QEvent::KeyPress) {
             auto* k = static_cast<QKeyEvent*>(e);
+            // Keys in the field that holds the window's focus before its focus-in came (a window
+            // activated late on a busy station): the field is the one being typed.
+            if (m_campos[i] == focusWidget() && s.CampoActivo != i && !m_refrescando) Enfocado(i);
             if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
                 s.TxtFields_KeyDown(i, 13);
                 Refresca();
@@ -352,13 +354,19 @@ bool FrmArtAlta::eventFilter(QObject* o, QEvent* e)
                 if (ascii == 0) return true;
                 if (ascii != k->text().at(0).unicode()) {
                     m_campos[i]->insert(QString(QChar(ascii)));
-                    s.TxtFields[i].Texto = m_campos[i]->text();
+                    s.TxtFields_Change(i, m_campos[i]->text());
                     return true;
                 }
             }
         }
     }
     return QDialog::eventFilter(o, e);
+}
+
+void FrmArtAlta::Enfocado(int i)
+{
+    Estado().TxtFields_GotFocus(i);
+    if (Estado().Foco != i) QMetaObject::invokeMethod(this, [this] { Refresca(); }, Qt::QueuedConnection);
 }
 
 void FrmArtAlta::showEvent(QShowEvent* e)

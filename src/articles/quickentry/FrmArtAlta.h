@@ -33,6 +33,8 @@ protected:
 
 private:
     void InstalaGanchos();
+    // The field took the focus: the state is told, and the window shows where it moves it.
+    void Enfocado(int i);
     QVector<QLineEdit*> m_campos;
     QVector<QLineEdit*> m_desc;
     QVector<QLabel*> m_etiquetas;

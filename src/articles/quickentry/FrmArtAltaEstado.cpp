@@ -489,6 +489,7 @@ void ArtAlta::CampoValida(Campo& Texto)
     int i = -1;
     for (int k = 0; k < TxtFields.size() && i < 0; ++k)
         if (&TxtFields[k] == &Texto) i = k;
+    if (i >= 0 && i == CampoActivo) TecleadoSinTomar = false;
     if (i >= 0 && i < TxtFields.size() && i != iCodigo && i != iIdArticulo && Leido.Tomado() && ArticuloExistente &&
         Cambios.De(TxtFields.size(), Leido.Condicion())) {
         const QString rotulo = TxtFields[i].Caption.trimmed().remove(QLatin1Char(':')).trimmed();
@@ -731,11 +732,22 @@ void ArtAlta::EnfocaProveedor()
 
 void ArtAlta::TxtFields_GotFocus(int Index)
 {
+    // The focus reaching the field already being typed starts no new typing: F2 still takes it.
+    const bool tecleado = Index == CampoActivo && TecleadoSinTomar;
     CampoActivo = Index;
     Foco = Index;
     TxtFields[Index].CausesValidation = true;
-    TextoAlEnfocar = TxtFields[Index].Texto;
+    if (!tecleado) {
+        TextoAlEnfocar = TxtFields[Index].Texto;
+        TecleadoSinTomar = false;
+    }
     if (ChkControlPrecios) Enfoca(iCodigo);
+}
+
+void ArtAlta::TxtFields_Change(int Index, const QString& Texto)
+{
+    TxtFields[Index].Texto = Texto;
+    if (Index == CampoActivo) TecleadoSinTomar = true;
 }
 
 void ArtAlta::TxtFields_KeyDown(int Index, int KeyCode)

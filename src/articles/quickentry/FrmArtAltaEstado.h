@@ -148,6 +148,9 @@ public:
     QString UltimoRechazoMostrado;
     // The active field's text when it took the focus: F2 takes it first only when typed over.
     QString TextoAlEnfocar;
+    // The active field was typed in since it was last taken: its focus arriving after the keys
+    // (a busy station activates the window late) leaves TextoAlEnfocar as it was before them.
+    bool TecleadoSinTomar = false;
     // The refusal of a number typed, shown once while the field keeps that text.
     ValorNumerico::Avisos AvisosNumeros;
     // The rate's text its own rule refused where it was typed (empty once one is taken): the save
@@ -221,6 +224,8 @@ public:
     // its field's rule, a text past its column, a NUL. Empty when every field can be written.
     QString RechazoDeCampos() const;
     void TxtFields_GotFocus(int Index);
+    // The operator's typing changed the field's text.
+    void TxtFields_Change(int Index, const QString& Texto);
     void TxtFields_KeyDown(int Index, int KeyCode);
     void TxtFields_Validate(int Index);
     void EnfocaProveedor();

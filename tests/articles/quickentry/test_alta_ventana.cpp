@@ -679,6 +679,66 @@ TEST_F(AltaVentana, SinListaElArticuloMostradoConservaSuPrecioYLaAlicuotaRechaza
     }
 }
 
+// On a busy station the window is activated late: the focus reaches the cost field after the
+// operator typed into it, or only after F2. The cost typed is taken all the same, as when the
+// focus came first: the price comes from it by the margin shown, here and at the point of sale.
+TEST_F(AltaVentana, ElCostoTecleadoAntesDeQueLlegueElFocoDaElPrecioPorElMargen)
+{
+    PuntoVenta("TPV1");
+    a().Replica = nullptr;
+    Config("RETAIL", "NO");
+    Config("ClasePrecioVenta", "3");
+    InstalaAltaRapida();
+    enum class Foco { AntesDeTeclear, TrasTeclear, TrasGrabar };
+    int codigo = 10;
+    for (const Foco foco : {Foco::AntesDeTeclear, Foco::TrasTeclear, Foco::TrasGrabar}) {
+        SCOPED_TRACE(foco == Foco::AntesDeTeclear ? "the focus before the keys"
+                     : foco == Foco::TrasTeclear  ? "the focus after the keys"
+                                                  : "the focus after F2");
+        const QString clave = QString::number(++codigo);
+        const QString w = "IDARTICULO = '" + clave.rightJustified(25) + "'";
+        db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO, PRECIO3, UTILIDAD) VALUES ('" + clave.rightJustified(25) +
+                 "', 'ACEITE " + clave + "', 100, 150, 50)");
+        a().BuscaArticulo = [clave] { return clave; };
+        EnVentana([&](FrmArtAlta* v) {
+            // Another window holds the activation until the quick entry's comes.
+            QWidget otra;
+            if (foco != Foco::AntesDeTeclear) {
+                otra.show();
+                otra.activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(&otra));
+                EXPECT_FALSE(v->isActiveWindow());
+            }
+            Campo(v, ArtAlta::iIdArticulo)->setFocus();
+            QTest::keyClick(Campo(v, ArtAlta::iIdArticulo), Qt::Key_F5);
+            Escribe(v, ArtAlta::iCosto, "200");
+            if (foco == Foco::TrasTeclear) {
+                v->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(v));
+                EXPECT_EQ(v->focusWidget(), Campo(v, ArtAlta::iCosto));
+            }
+            QTest::keyClick(Campo(v, ArtAlta::iCosto), Qt::Key_F2);
+            if (foco == Foco::TrasGrabar) {
+                v->activateWindow();
+                EXPECT_TRUE(QTest::qWaitForWindowActive(v));
+            }
+            QTest::keyClick(v, Qt::Key_Escape);
+        });
+        VentanasRelacionadas::Instalados().CargaRapida();
+        EXPECT_TRUE(TestOperator().messages().isEmpty()) << TestOperator().messages().join("|").toStdString();
+        for (const QString& base : {QString(), QStringLiteral("TPV1")}) {
+            SCOPED_TRACE(base.toStdString());
+            auto valor = [&](const char* col) {
+                const QString sql = QStringLiteral("SELECT %1 FROM V_MA_ARTICULOS WHERE ").arg(QLatin1String(col)) + w;
+                return (base.isEmpty() ? db->scalar(sql) : EnPuntoVenta(base, sql)).toDouble();
+            };
+            EXPECT_DOUBLE_EQ(valor("COSTO"), 200);
+            EXPECT_DOUBLE_EQ(valor("PRECIO3"), 300);
+            EXPECT_DOUBLE_EQ(valor("UTILIDAD"), 50);
+        }
+    }
+}
+
 } // namespace
 
 namespace {
