@@ -228,13 +228,9 @@ public:
 
 private:
     // One run of the posting (ActualizaStock runs it again, from its start, at the operator's word).
-    void actualizaStockUnaVez(KxFlexGrid* MSFlexGrid2, const QString& TC, const QString& SucNroLetra,
-                              const QString& IdComplemento, QString& Fecha, QString& IdDeposito, QString& IdDepositoDestino,
-                              QString& IdMotivoStock, QString& TcOrigen, QString& ComprobanteOrigen, bool& EsTransferencia,
-                              QString& Cuenta, bool& GeneraSentenciaSQL, QString& SqlTemp, bool& HayError,
-                              QString& IdTecnico, QString& LoteFijo, QString& Aduana, QString& LoteOrigen,
-                              std::int16_t& SignoRemota, bool& MuestraCartel, QString& IdVendedor, float& SecuenciaFija,
-                              QString& ArtMoneda, Currency& ArtCotizacion);
+    struct ArgumentosStock;
+    struct PosteoStock;
+    void actualizaStockUnaVez(const ArgumentosStock& a);
     struct Carga;
     void CargaTareas(Carga& c);
     void CargaArticulos(Carga& c);
