@@ -236,6 +236,15 @@ private:
     void CargaArticulos(Carga& c);
     void CargaOtrosConceptos(Carga& c);
     bool LlenaFilaArticulo(Carga& c);
+    // The steps of one article line, in the order they fill its row.
+    void CantidadesPendientes(Carga& c);
+    void LlenaCantidadesEImportes(Carga& c);
+    void LlenaListaYArticulo(Carga& c);
+    void LlenaUnidadesYCostos(Carga& c);
+    void LlenaPreciosFinales(Carga& c);
+    void LlenaLotesYTotales(Carga& c);
+    void LlenaMadera(Carga& c);
+    void LlenaUltimasColumnas(Carga& c);
     void CorrigeLineasPedido(Carga& c);
     void UneMaderaRepetida(Carga& c);
 

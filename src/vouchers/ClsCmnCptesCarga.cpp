@@ -111,6 +111,9 @@ struct ClsCmnCptes::Carga {
     double cantPend = 0, cantAplic = 0;
     std::int16_t contador = 0;
     int fila = 0; // the row the current line is written into
+    // The kilogram unit and the program, read once per line.
+    QString kg;
+    bool tresmol = false, quendal = false;
 
     // One step under the load's error treatment.
     void paso(const std::function<void()>& f) const
@@ -451,9 +454,9 @@ void ClsCmnCptes::CargaArticulos(Carga& c)
 bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
 {
     KxFlexGrid* g = c.g2;
-    const QString kg = ModCfgMasUsadas::gUnidadKG.trimmed();
-    const bool tresmol = Igual(Programa(), "Tresmol");
-    const bool quendal = Igual(Programa(), "Quendal");
+    c.kg = ModCfgMasUsadas::gUnidadKG.trimmed();
+    c.tresmol = Igual(Programa(), "Tresmol");
+    c.quendal = Igual(Programa(), "Quendal");
 
     // Start of the row: never over a row that holds an article.
     c.paso([&] {
@@ -462,7 +465,35 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
     });
     c.fila = g->Rows() - 1;
 
-    // Pending and applied quantities.
+    CantidadesPendientes(c);
+
+    // Lookup; a line of another business unit is dropped unless the voucher is a proforma one.
+    bool descarta = false;
+    c.paso([&] {
+        c.modoUN = 1;
+        const bool existe = BuscaArticulo(c.L("IdArticulo"), c.art, c.modoUN);
+        descarta = existe && !Igual(c.CpteDestino, "FP") && !Igual(c.CpteDestino, "NCFP") && c.modoUN == 2;
+    });
+    if (descarta) {
+        if (c.contador != 0) --c.contador;
+        return false;
+    }
+
+    LlenaCantidadesEImportes(c);
+    LlenaListaYArticulo(c);
+    LlenaUnidadesYCostos(c);
+    LlenaPreciosFinales(c);
+    LlenaLotesYTotales(c);
+    LlenaMadera(c);
+    LlenaUltimasColumnas(c);
+    return true;
+}
+
+// Pending and applied quantities.
+void ClsCmnCptes::CantidadesPendientes(Carga& c)
+{
+    const bool tresmol = c.tresmol, quendal = c.quendal;
+
     c.cantPend = c.cantAplic = 0;
     c.paso([&] {
         const double cant = D(c.L("Cantidad"));
@@ -526,20 +557,14 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         }
         if (quendal && Igual(c.TC, "RM") && Igual(c.CpteDestino, "FC")) c.cantAplic = aplicadaConsulta();
     });
+}
 
-    // Lookup; a line of another business unit is dropped unless the voucher is a proforma one.
-    bool descarta = false;
-    c.paso([&] {
-        c.modoUN = 1;
-        const bool existe = BuscaArticulo(c.L("IdArticulo"), c.art, c.modoUN);
-        descarta = existe && !Igual(c.CpteDestino, "FP") && !Igual(c.CpteDestino, "NCFP") && c.modoUN == 2;
-    });
-    if (descarta) {
-        if (c.contador != 0) --c.contador;
-        return false;
-    }
+// Code, units, quantities and amounts.
+void ClsCmnCptes::LlenaCantidadesEImportes(Carga& c)
+{
+    const QString& kg = c.kg;
+    const bool tresmol = c.tresmol, quendal = c.quendal;
 
-    // Code, units, quantities and amounts.
     const bool reglaKg = !c.noConvertirBLaKG && !c.esModificacion && !Igual(T(c.L("IdUnidad")), kg)
                          && Igual(T(c.L("IdUnidadBase")), kg) && Igual(T(c.L("TC")), "NP");
     c.paso([&] {
@@ -605,8 +630,11 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         else
             c.P(30, T(c.L("Importe")));
     });
+}
 
-    // Price list, loan, deposit and the article's data.
+// Price list, loan, deposit and the article's data.
+void ClsCmnCptes::LlenaListaYArticulo(Carga& c)
+{
     if (!c.compraTipo)
         c.paso([&] {
             c.P(14, T(c.L("PorcDto")));
@@ -651,8 +679,11 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         });
         c.paso([&] { c.P(81, T(c.L("Importe_S_IVA"))); });
     }
+}
 
-    // Unit coefficient, base unit, presentation, cost and converted amounts.
+// Unit coefficient, base unit, presentation, cost and converted amounts.
+void ClsCmnCptes::LlenaUnidadesYCostos(Carga& c)
+{
     c.paso([&] {
         const QVariant ud = c.L("IdUnidad"), udBase = c.L("IdUnidadBase");
         const bool difieren = !Nulo(ud) && !Nulo(udBase) && !Igual(S(udBase), S(ud));
@@ -697,8 +728,11 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
             c.P(18, conPrecioConIva ? Num(porPrecio) : T(c.L("Total")));
         }
     });
+}
 
-    // Final prices (sales lines, no conversion).
+// Final prices (sales lines, no conversion).
+void ClsCmnCptes::LlenaPreciosFinales(Carga& c)
+{
     if (!c.ConvertirMoneda && !c.compraTipo) {
         const QVariant lista = c.L("idLista");
         if (!Nulo(lista)) {
@@ -738,8 +772,13 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
             });
         }
     }
+}
 
-    // Lots, serials, exemption, VAT, line totals and what is still to apply.
+// Lots, serials, exemption, VAT, line totals and what is still to apply.
+void ClsCmnCptes::LlenaLotesYTotales(Carga& c)
+{
+    const bool tresmol = c.tresmol;
+
     auto totalConImpuestos = [&] {
         const double q = U().ValorDouble(c.C(8));
         return VC(c.C(18)).toDouble() + VC(c.C(43)).toDouble() * q + VC(c.C(96)).toDouble() * q;
@@ -780,8 +819,13 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
     }
     c.paso([&] { c.P(26, tresmol ? Num(c.cantPend) : Num(D(c.L("Cantidad")) - c.cantAplic)); });
     c.paso([&] { c.P(72, c.SucNroLetra.trimmed()); });
+}
 
-    // Timber measures and the merge of repeated pieces.
+// Timber measures and the merge of repeated pieces.
+void ClsCmnCptes::LlenaMadera(Carga& c)
+{
+    KxFlexGrid* g = c.g2;
+
     if (ModCfgMasUsadas::gMaderera && !c.compraTipo) {
         bool porMedida = false;
         c.paso([&] {
@@ -815,8 +859,14 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
         c.paso([&] { c.P(16, c.ConvertirMoneda ? c.convierte(c.L("Importe_Ud")) : T(c.L("Importe_Ud"))); });
         UneMaderaRepetida(c);
     }
+}
 
-    // Last columns: packages, kilograms, cubic metres, proforma and exempt marks, cost.
+// Last columns: packages, kilograms, cubic metres, proforma and exempt marks, cost.
+void ClsCmnCptes::LlenaUltimasColumnas(Carga& c)
+{
+    KxFlexGrid* g = c.g2;
+    const QString& kg = c.kg;
+
     c.paso([&] {
         const bool kgPedido = Igual(T(c.L("TC")), "NP") && Igual(T(c.L("IdUnidadBase")), kg) && !Igual(T(c.L("IdUnidad")), kg)
                               && !c.esModificacion && !c.noConvertirBLaKG;
@@ -852,7 +902,6 @@ bool ClsCmnCptes::LlenaFilaArticulo(Carga& c)
     c.paso([&] {
         if (c.pideBultos) c.P(66, S(c.L("Cant_BL")));
     });
-    return true;
 }
 
 void ClsCmnCptes::UneMaderaRepetida(Carga& c)
