@@ -516,284 +516,348 @@ Currency clsTotales::ImporteLista(const QString& idLista, std::int16_t& ClasePR,
     return precio;
 }
 
-Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
-{
-    auto trata = [](const ProgramError& e) { return ModErrores::MuestraError(e, std::nullopt, QStringLiteral("ImporteLista")); };
+// One price lookup under way: the row it reads (the list row, the master row or RsArt23), the
+// offers it found and the price as it is built.
+struct clsTotales::CalculoLista {
+    CalculoLista(clsTotales& totales, ParametrosImporteLista& parametros)
+        : t(totales), p(parametros), g(parametros.MsFlexGrid), fila(g ? g->Row() : 0),
+          conLista(!parametros.idLista.isEmpty())
+    {
+    }
+
+    clsTotales& t;
+    ParametrosImporteLista& p;
+    const StepRunner::Treatment trata = [](const ProgramError& e) {
+        return ModErrores::MuestraError(e, std::nullopt, QStringLiteral("ImporteLista"));
+    };
     Currency precio;
     RecordsetPtr propio;            // the work recordset this call opened
-    const Recordset* rs = nullptr;  // the work row: the list row, the master row or RsArt23
-    GrillaCpte* g = p.MsFlexGrid;
-    const int fila = g ? g->Row() : 0;
-    auto campo = [&](const char* nombre) -> QVariant {
+    const Recordset* rs = nullptr;  // the work row
+    GrillaCpte* g;
+    const int fila;
+    const bool conLista;
+    double tasaIva = 0;
+    bool ofertaFecha = false, ofertaCantidad = false, exento = false;
+    int pack = 0;
+
+    QVariant campo(const char* nombre) const
+    {
         // Like the helper's null-safe read: empty when there is no current row.
         if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || !rs->hasField(QString::fromLatin1(nombre))) return QVariant(QString());
         return U().ValorCampo(rs->field(QString::fromLatin1(nombre)));
-    };
-    auto campoCrudo = [&](const QString& nombre) -> QVariant {
+    }
+    QVariant campoCrudo(const QString& nombre) const
+    {
         if (!rs || !rs->isOpen() || rs->bof() || rs->eof() || !rs->hasField(nombre)) return QVariant();
         return rs->field(nombre);
-    };
-    auto hayFila = [&] { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); };
-    auto columnaPrecio = [&] {
+    }
+    bool hayFila() const { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
+    QString columnaPrecio() const
+    {
         return p.ClasePR == 0 ? QStringLiteral("COSTO") : QStringLiteral("PRECIO%1").arg(p.ClasePR);
-    };
-    const bool conLista = !p.idLista.isEmpty();
-    bool ofertaFecha = false, ofertaCantidad = false, exento = false;
-    int pack = 0;
-    try {
+    }
+
+    void abreMaestro();
+    void abreLista();
+    void ofertasPorCantidad();
+    bool precioBase();
+    bool descuentosDeCompra();
+    void recargosYPacks();
+};
+
+// Without a list: the master row, and its offer price when it has one.
+void clsTotales::CalculoLista::abreMaestro()
+{
+    RunTreatedStep(trata, [&] {
+        if (p.RsArt23) {
+            rs = p.RsArt23;
+        } else {
+            QString codigo = p.CodArticulo;
+            ModArticulos::ExisteArticulo(codigo, propio, true);
+            rs = propio.get();
+        }
+    });
+    RunTreatedStep(trata, [&] {
+        const QString prog = Programa();
+        if (Igual(prog, "Artorn2") || Igual(prog, "Tarvel") || Igual(prog, "Tarvel2") || t.mClasePrecioOferta == 0) return;
+        if (Cur(campo(QStringLiteral("PRECIO%1").arg(t.mClasePrecioOferta).toLatin1().constData())) > Currency()) {
+            p.ClasePR = t.mClasePrecioOferta;
+            if (g) g->SetTextMatrix(fila, 90, QStringLiteral("Precio Oferta"));
+        }
+    });
+}
+
+// The article's row of the list, and the list's offer by date.
+void clsTotales::CalculoLista::abreLista()
+{
+    RunTreatedStep(trata, [&] {
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS with(nolock) WHERE IDARTICULO = %1 AND "
+                                           "IDLISTA = %2 AND TIPOLISTA = %3")
+                                .arg(Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)), Txt(U().LimitaLargo(p.idLista, 4)),
+                                     Txt(p.TipoLista)),
+                            propio);
+        rs = propio.get();
+    });
+    RunTreatedStep(trata, [&] { p.CodArtPro = campo("IDARTICULOPROVEEDOR").toString(); });
+    RunTreatedStep(trata, [&] {
+        if (!hayFila()) return;
+        const QVariant desde = campoCrudo(QStringLiteral("FhOfertaDesde"));
+        QDateTime fecha;
+        if (desde.isNull() || !Rt::TryParseDate(p.FechaCPte.trimmed(), &fecha)) return;
+        if (fecha < Rt::CDate(desde)) return;
+        const QVariant hasta = campoCrudo(QStringLiteral("FhOfertaHasta"));
+        if (hasta.isNull() || fecha <= Rt::CDate(hasta)) {
+            p.ClasePR = t.mClasePrecioOferta;
+            ofertaFecha = true;
+        }
+    });
+}
+
+// The list's quantity thresholds: shown in the row, and the offer they give.
+void clsTotales::CalculoLista::ofertasPorCantidad()
+{
+    RunTreatedStep(trata, [&] {
+        if (!g || ofertaFecha) return;
+        // quantities as the operator reads them; a threshold the article lacks stays empty
+        auto cantidad = [&](const char* c) {
+            const QVariant v = campo(c);
+            return v.isNull() || v.toString().isEmpty() ? QString() : TextoDoble(Dbl(v));
+        };
+        g->SetTextMatrix(fila, 104, cantidad("CantidadOf2"));
+        g->SetTextMatrix(fila, 105, cantidad("CantidadOf3"));
+    });
+    RunTreatedStep(trata, [&] {
+        if (p.CantidadOferta <= 0) return;
+        const double umbral1 = Dbl(campo("CantidadOf2"));
+        const double umbral2 = Dbl(campo("CantidadOf3"));
+        if (t.mOfertaCantidadPrecioUnitario) {
+            if (umbral1 > 0 && umbral1 <= p.CantidadOferta) { pack = 1; p.ClasePR = 9; ofertaCantidad = true; }
+            if (umbral2 > 0 && umbral2 <= p.CantidadOferta) { pack = 1; p.ClasePR = 10; ofertaCantidad = true; }
+        } else if (t.mOfertaPorDescuento) {
+            if (!g) throw ProgramError(91, QStringLiteral("Variable de objeto no establecida (grilla de articulos)"));
+            if (umbral1 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral1 <= p.CantidadOferta)
+                g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio9"))));
+            if (umbral2 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral2 <= p.CantidadOferta)
+                g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio10"))));
+            if (Cur(g->TextMatrix(fila, 14)) > Currency() && umbral1 > p.CantidadOferta)
+                g->SetTextMatrix(fila, 14, QString());
+        } else {
+            const double cantidad = Rt::Round(p.CantidadOferta);
+            for (const auto& [umbral, clase] : {std::pair{umbral1, 9}, std::pair{umbral2, 10}}) {
+                if (umbral <= 0) continue;
+                const double u = Rt::Round(umbral);
+                if (u == 0) throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division por cero"));
+                if (std::fmod(cantidad, u) == 0) {
+                    pack = int(u);
+                    p.ClasePR = std::int16_t(clase);
+                    ofertaCantidad = true;
+                }
+            }
+        }
+    });
+}
+
+// The price of the class in the row's currency, without VAT where it includes it; without a
+// row, the master's price or nothing as the settings say. False when the article does not exist.
+bool clsTotales::CalculoLista::precioBase()
+{
+    QString monedaArticulo;
+    RunTreatedStep(trata, [&] {
+        monedaArticulo = campo(conLista ? "IdMoneda" : "Moneda").toString();
+        if (monedaArticulo.trimmed() == QLatin1String("0")) monedaArticulo = QStringLiteral("1");
+    });
+    if (hayFila()) {
+        RunTreatedStep(trata, [&] { exento = Booleano(campoCrudo(QStringLiteral("Exento")), QStringLiteral("Exento")); });
+        RunTreatedStep(trata, [&] { precio = Cur(campo(columnaPrecio().toLatin1().constData())); });
         RunTreatedStep(trata, [&] {
+            if (!ModCfgMasUsadas::gUsaMultiplesMonedas) return;
+            if (Rt::Val(p.MonedaCpte) > 1) return;
+            if (monedaArticulo.trimmed() == p.MonedaCpte.trimmed()) return;
+            const Currency cot = ModCotizacion::Cotizacion(monedaArticulo, p.FechaCPte);
+            if (cot > Currency()) precio = precio * cot;
+        });
+        RunTreatedStep(trata, [&] {
+            if (t.mPreciosFinales) precio = precio - Cur(campo("Impuestos"));
+        });
+        RunTreatedStep(trata, [&] {
+            bool incluyeIva = false;
+            if (!p.idLista.trimmed().isEmpty()) {
+                const QVariant conIva = campoCrudo(QStringLiteral("ConIva"));
+                if (conIva.isNull() || Rt::CDbl(conIva) == 0 || p.ClasePR == 0) return;
+                incluyeIva = true;
+            } else {
+                incluyeIva = (p.ClasePR == 2 && t.mClase2ConIVA)
+                             || (!Igual(Programa(), "dulbrek") && t.mMaestroArticuloConIVA && !t.gDevolucionProveedor);
+                if (!incluyeIva) {
+                    p.TieneIVA = false;
+                    p.PrecioConIVA = Currency();
+                    return;
+                }
+                if (!exento && p.ClasePR == 0) return;
+            }
+            if (!exento) {
+                p.PrecioConIVA = precio;
+                precio = t.ImporteSinAlicIva(precio, tasaIva);
+                p.TieneIVA = true;
+            } else {
+                p.TieneIVA = false;
+                p.PrecioConIVA = Currency();
+            }
+        });
+    } else if (p.idLista.trimmed().isEmpty()) {
+        // No list (or a list code of blanks, which was queried as one).
+        MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::Critical, QStringLiteral("Error de Carga!!!"));
+        return false;
+    } else if (p.esproveedores && t.mCompraSoloLoDeLista) {
+        precio = Currency();
+        if (!p.SinMensajeError)
+            MsgBox(QStringLiteral("El Articulo informado no existe en la lista de precios especificada"),
+                   MsgBoxStyle::Question, QStringLiteral("Aviso al operador"));
+    } else {
+        RunTreatedStep(trata, [&] {
+            Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ")
+                                    + Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)),
+                                propio);
+            rs = propio.get();
+        });
+        RunTreatedStep(trata, [&] {
+            if (!hayFila()) {
+                MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::Critical,
+                       QStringLiteral("Error de Carga!!!"));
+                return;
+            }
+            if (p.SinMensajeError) {
+                precio = Currency();
+                return;
+            }
+            gDisplay().CartelCerrar();
+            MsgBox(QStringLiteral("El Articulo informado no existe en la lista de precios especificada, se tomaran los "
+                                  "precios de la lista base"),
+                   MsgBoxStyle::Question, QStringLiteral("Aviso al operador"));
+            precio = Redondea(Cur(campo(columnaPrecio().toLatin1().constData())));
+            const QString moneda = campo("Moneda").toString();
+            if (ModCfgMasUsadas::gUsaMultiplesMonedas && Rt::Val(moneda) > 1 && Rt::Val(p.MonedaCpte) <= 1)
+                precio = precio * ModCotizacion::Cotizacion(moneda, p.FechaCPte);
+        });
+    }
+    return true;
+}
+
+// A purchase's list price less the row's and the list's discounts and plus its surcharges;
+// true when the gross list price is the answer.
+bool clsTotales::CalculoLista::descuentosDeCompra()
+{
+    p.Precio_Lista = precio;
+    if (t.mCompraImporteListaBruto) return true;
+    Currency inicio = precio; // a retried step starts again from the price before it
+    RunTreatedStep(trata, [&] {
+        precio = inicio;
+        for (int col : {50, 51, 52}) {
+            const double porc = g ? Cur(g->TextMatrix(fila, col)).toDouble() : 0;
+            precio = precio - t.ImportePorcentajeDto(precio, porc);
+        }
+    });
+    bool vigentes = false;
+    RunTreatedStep(trata, [&] {
+        const QVariant desde = campoCrudo(QStringLiteral("FhDtoDesde"));
+        const QVariant hasta = campoCrudo(QStringLiteral("FhDtoHasta"));
+        QDateTime d1, d2;
+        const bool fechas = !desde.isNull() && !hasta.isNull() && Rt::TryParseDate(desde.toString(), &d1)
+                            && Rt::TryParseDate(hasta.toString(), &d2);
+        if (fechas) {
+            const QDateTime ahora = ModFechas::FechaServidor();
+            vigentes = d2 >= d1 && d1 <= ahora && d2 >= ahora;
+        } else {
+            vigentes = campo("FhDtoDesde").toString().trimmed().isEmpty() && campo("FhDtoHasta").toString().trimmed().isEmpty();
+        }
+    });
+    auto porcentaje = [&](const char* nombre) { return Dbl(campo(nombre)); };
+    inicio = precio;
+    RunTreatedStep(trata, [&] {
+        precio = inicio;
+        if (vigentes)
+            for (const char* n : {"Dto4", "Dto5", "Dto6"}) precio = precio - t.ImportePorcentajeDto(precio, porcentaje(n));
+    });
+    inicio = precio;
+    RunTreatedStep(trata, [&] {
+        precio = inicio;
+        if (!t.NoCalculaDescuentos)
+            for (const char* n : {"Dto7", "Dto8", "Dto9"}) precio = precio - t.ImportePorcentajeDto(precio, porcentaje(n));
+    });
+    inicio = precio;
+    RunTreatedStep(trata, [&] {
+        precio = inicio;
+        for (const char* n : {"Rec1", "Rec2", "Rec3"}) precio = ADin(precio.toDouble() * (porcentaje(n) / 100 + 1));
+    });
+    RunTreatedStep(trata, [&] {
+        if (!g) return;
+        int col = 53;
+        for (const char* n : {"Dto4", "Dto5", "Dto6", "Dto7", "Dto8", "Dto9", "Rec1", "Rec2", "Rec3"})
+            g->SetTextMatrix(fila, col++, TextoDoble(porcentaje(n)));
+    });
+    return false;
+}
+
+// The voucher's surcharge, the pack of a quantity offer and the VAT of the final price.
+void clsTotales::CalculoLista::recargosYPacks()
+{
+    RunTreatedStep(trata, [&] {
+        if (p.MPorcRecargo > 0) {
+            precio = precio + t.ImportePorcentajeDto(precio, p.MPorcRecargo);
+            p.PrecioConIVA = p.PrecioConIVA + t.ImportePorcentajeDto(p.PrecioConIVA, p.MPorcRecargo);
+        }
+    });
+    RunTreatedStep(trata, [&] {
+        if (pack > 1 && ofertaCantidad) {
+            precio = ADin(precio.toDouble() / pack);
+            p.PrecioConIVA = ADin(p.PrecioConIVA.toDouble() / pack);
+        }
+    });
+    RunTreatedStep(trata, [&] {
+        if (p.esproveedores && p.PrecioConIVA.isZero() && !exento) p.PrecioConIVA = t.ImporteConIva(precio, tasaIva);
+    });
+    RunTreatedStep(trata, [&] {
+        if (p.LetraComprobante.trimmed().toUpper() == QLatin1String("C") && !p.esproveedores
+            && p.TipoLista.trimmed().toUpper() == QLatin1String("V") && p.ClasePR > 0)
+            t.ImporteConIvaLetraC(precio, p.PrecioConIVA, p.TieneIVA, p.LetraComprobante, Dbl(campo("TasaIVA")),
+                                p.ClasePR, exento, p.esproveedores, p.TipoLista);
+    });
+}
+
+Currency clsTotales::ImporteLista(ParametrosImporteLista& p)
+{
+    CalculoLista c(*this, p);
+    try {
+        RunTreatedStep(c.trata, [&] {
             if (p.FechaCPte.isEmpty())
                 p.FechaCPte = ModFechas::FechaServidor().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
         });
         if (p.CodArticulo.trimmed().isEmpty()) return Currency();
-        if (g) g->SetTextMatrix(fila, 90, QString());
+        if (c.g) c.g->SetTextMatrix(c.fila, 90, QString());
         p.CodArtPro.clear();
-        const double tasaIva = p.TasaIVA;
+        c.tasaIva = p.TasaIVA;
         if (p.ClasePR < 0 || p.ClasePR > 8) {
             MsgBox(QStringLiteral("La Clase de Precio informada no es valida!!! (Debe ser de 1 a 8) y 0 para el costo"),
                    MsgBoxStyle::Critical, QStringLiteral("Error de Carga!!!"));
             return Currency();
         }
-
-        if (!conLista) {
-            RunTreatedStep(trata, [&] {
-                if (p.RsArt23) {
-                    rs = p.RsArt23;
-                } else {
-                    QString codigo = p.CodArticulo;
-                    ModArticulos::ExisteArticulo(codigo, propio, true);
-                    rs = propio.get();
-                }
-            });
-            RunTreatedStep(trata, [&] {
-                const QString prog = Programa();
-                if (Igual(prog, "Artorn2") || Igual(prog, "Tarvel") || Igual(prog, "Tarvel2") || mClasePrecioOferta == 0) return;
-                if (Cur(campo(QStringLiteral("PRECIO%1").arg(mClasePrecioOferta).toLatin1().constData())) > Currency()) {
-                    p.ClasePR = mClasePrecioOferta;
-                    if (g) g->SetTextMatrix(fila, 90, QStringLiteral("Precio Oferta"));
-                }
-            });
+        if (!c.conLista) {
+            c.abreMaestro();
         } else {
-            RunTreatedStep(trata, [&] {
-                Db().AbrirRecordset(QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS with(nolock) WHERE IDARTICULO = %1 AND "
-                                                   "IDLISTA = %2 AND TIPOLISTA = %3")
-                                        .arg(Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)), Txt(U().LimitaLargo(p.idLista, 4)),
-                                             Txt(p.TipoLista)),
-                                    propio);
-                rs = propio.get();
-            });
-            RunTreatedStep(trata, [&] { p.CodArtPro = campo("IDARTICULOPROVEEDOR").toString(); });
-            RunTreatedStep(trata, [&] {
-                if (!hayFila()) return;
-                const QVariant desde = campoCrudo(QStringLiteral("FhOfertaDesde"));
-                QDateTime fecha;
-                if (desde.isNull() || !Rt::TryParseDate(p.FechaCPte.trimmed(), &fecha)) return;
-                if (fecha < Rt::CDate(desde)) return;
-                const QVariant hasta = campoCrudo(QStringLiteral("FhOfertaHasta"));
-                if (hasta.isNull() || fecha <= Rt::CDate(hasta)) {
-                    p.ClasePR = mClasePrecioOferta;
-                    ofertaFecha = true;
-                }
-            });
-            RunTreatedStep(trata, [&] {
-                if (!g || ofertaFecha) return;
-                // quantities as the operator reads them; a threshold the article lacks stays empty
-                auto cantidad = [&](const char* c) {
-                    const QVariant v = campo(c);
-                    return v.isNull() || v.toString().isEmpty() ? QString() : TextoDoble(Dbl(v));
-                };
-                g->SetTextMatrix(fila, 104, cantidad("CantidadOf2"));
-                g->SetTextMatrix(fila, 105, cantidad("CantidadOf3"));
-            });
-            RunTreatedStep(trata, [&] {
-                if (p.CantidadOferta <= 0) return;
-                const double umbral1 = Dbl(campo("CantidadOf2"));
-                const double umbral2 = Dbl(campo("CantidadOf3"));
-                if (mOfertaCantidadPrecioUnitario) {
-                    if (umbral1 > 0 && umbral1 <= p.CantidadOferta) { pack = 1; p.ClasePR = 9; ofertaCantidad = true; }
-                    if (umbral2 > 0 && umbral2 <= p.CantidadOferta) { pack = 1; p.ClasePR = 10; ofertaCantidad = true; }
-                } else if (mOfertaPorDescuento) {
-                    if (!g) throw ProgramError(91, QStringLiteral("Variable de objeto no establecida (grilla de articulos)"));
-                    if (umbral1 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral1 <= p.CantidadOferta)
-                        g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio9"))));
-                    if (umbral2 > 0 && p.DtoGlobal == 0 && !ofertaFecha && umbral2 <= p.CantidadOferta)
-                        g->SetTextMatrix(fila, 14, Plano(Cur(campo("precio10"))));
-                    if (Cur(g->TextMatrix(fila, 14)) > Currency() && umbral1 > p.CantidadOferta)
-                        g->SetTextMatrix(fila, 14, QString());
-                } else {
-                    const double cantidad = Rt::Round(p.CantidadOferta);
-                    for (const auto& [umbral, clase] : {std::pair{umbral1, 9}, std::pair{umbral2, 10}}) {
-                        if (umbral <= 0) continue;
-                        const double u = Rt::Round(umbral);
-                        if (u == 0) throw ProgramError(ErrNumber::DivisionByZero, QStringLiteral("Division por cero"));
-                        if (std::fmod(cantidad, u) == 0) {
-                            pack = int(u);
-                            p.ClasePR = std::int16_t(clase);
-                            ofertaCantidad = true;
-                        }
-                    }
-                }
-            });
+            c.abreLista();
+            c.ofertasPorCantidad();
         }
-
-        QString monedaArticulo;
-        RunTreatedStep(trata, [&] {
-            monedaArticulo = campo(conLista ? "IdMoneda" : "Moneda").toString();
-            if (monedaArticulo.trimmed() == QLatin1String("0")) monedaArticulo = QStringLiteral("1");
-        });
-        if (hayFila()) {
-            RunTreatedStep(trata, [&] { exento = Booleano(campoCrudo(QStringLiteral("Exento")), QStringLiteral("Exento")); });
-            RunTreatedStep(trata, [&] { precio = Cur(campo(columnaPrecio().toLatin1().constData())); });
-            RunTreatedStep(trata, [&] {
-                if (!ModCfgMasUsadas::gUsaMultiplesMonedas) return;
-                if (Rt::Val(p.MonedaCpte) > 1) return;
-                if (monedaArticulo.trimmed() == p.MonedaCpte.trimmed()) return;
-                const Currency cot = ModCotizacion::Cotizacion(monedaArticulo, p.FechaCPte);
-                if (cot > Currency()) precio = precio * cot;
-            });
-            RunTreatedStep(trata, [&] {
-                if (mPreciosFinales) precio = precio - Cur(campo("Impuestos"));
-            });
-            RunTreatedStep(trata, [&] {
-                bool incluyeIva = false;
-                if (!p.idLista.trimmed().isEmpty()) {
-                    const QVariant conIva = campoCrudo(QStringLiteral("ConIva"));
-                    if (conIva.isNull() || Rt::CDbl(conIva) == 0 || p.ClasePR == 0) return;
-                    incluyeIva = true;
-                } else {
-                    incluyeIva = (p.ClasePR == 2 && mClase2ConIVA)
-                                 || (!Igual(Programa(), "dulbrek") && mMaestroArticuloConIVA && !gDevolucionProveedor);
-                    if (!incluyeIva) {
-                        p.TieneIVA = false;
-                        p.PrecioConIVA = Currency();
-                        return;
-                    }
-                    if (!exento && p.ClasePR == 0) return;
-                }
-                if (!exento) {
-                    p.PrecioConIVA = precio;
-                    precio = ImporteSinAlicIva(precio, tasaIva);
-                    p.TieneIVA = true;
-                } else {
-                    p.TieneIVA = false;
-                    p.PrecioConIVA = Currency();
-                }
-            });
-        } else if (p.idLista.trimmed().isEmpty()) {
-            // No list (or a list code of blanks, which was queried as one).
-            MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::Critical, QStringLiteral("Error de Carga!!!"));
-            if (propio) Db().CierraRecordset(propio);
+        if (!c.precioBase()) {
+            if (c.propio) Db().CierraRecordset(c.propio);
             return Currency();
-        } else if (p.esproveedores && mCompraSoloLoDeLista) {
-            precio = Currency();
-            if (!p.SinMensajeError)
-                MsgBox(QStringLiteral("El Articulo informado no existe en la lista de precios especificada"),
-                       MsgBoxStyle::Question, QStringLiteral("Aviso al operador"));
-        } else {
-            RunTreatedStep(trata, [&] {
-                Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ")
-                                        + Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)),
-                                    propio);
-                rs = propio.get();
-            });
-            RunTreatedStep(trata, [&] {
-                if (!hayFila()) {
-                    MsgBox(QStringLiteral("El Articulo informado no existe!!!"), MsgBoxStyle::Critical,
-                           QStringLiteral("Error de Carga!!!"));
-                    return;
-                }
-                if (p.SinMensajeError) {
-                    precio = Currency();
-                    return;
-                }
-                gDisplay().CartelCerrar();
-                MsgBox(QStringLiteral("El Articulo informado no existe en la lista de precios especificada, se tomaran los "
-                                      "precios de la lista base"),
-                       MsgBoxStyle::Question, QStringLiteral("Aviso al operador"));
-                precio = Redondea(Cur(campo(columnaPrecio().toLatin1().constData())));
-                const QString moneda = campo("Moneda").toString();
-                if (ModCfgMasUsadas::gUsaMultiplesMonedas && Rt::Val(moneda) > 1 && Rt::Val(p.MonedaCpte) <= 1)
-                    precio = precio * ModCotizacion::Cotizacion(moneda, p.FechaCPte);
-            });
         }
-
-        if (p.esproveedores && !precio.isZero()) {
-            p.Precio_Lista = precio;
-            if (mCompraImporteListaBruto) {
-                if (propio) Db().CierraRecordset(propio);
-                return precio;
-            }
-            Currency inicio = precio; // a retried step starts again from the price before it
-            RunTreatedStep(trata, [&] {
-                precio = inicio;
-                for (int col : {50, 51, 52}) {
-                    const double porc = g ? Cur(g->TextMatrix(fila, col)).toDouble() : 0;
-                    precio = precio - ImportePorcentajeDto(precio, porc);
-                }
-            });
-            bool vigentes = false;
-            RunTreatedStep(trata, [&] {
-                const QVariant desde = campoCrudo(QStringLiteral("FhDtoDesde"));
-                const QVariant hasta = campoCrudo(QStringLiteral("FhDtoHasta"));
-                QDateTime d1, d2;
-                const bool fechas = !desde.isNull() && !hasta.isNull() && Rt::TryParseDate(desde.toString(), &d1)
-                                    && Rt::TryParseDate(hasta.toString(), &d2);
-                if (fechas) {
-                    const QDateTime ahora = ModFechas::FechaServidor();
-                    vigentes = d2 >= d1 && d1 <= ahora && d2 >= ahora;
-                } else {
-                    vigentes = campo("FhDtoDesde").toString().trimmed().isEmpty() && campo("FhDtoHasta").toString().trimmed().isEmpty();
-                }
-            });
-            auto porcentaje = [&](const char* nombre) { return Dbl(campo(nombre)); };
-            inicio = precio;
-            RunTreatedStep(trata, [&] {
-                precio = inicio;
-                if (vigentes)
-                    for (const char* n : {"Dto4", "Dto5", "Dto6"}) precio = precio - ImportePorcentajeDto(precio, porcentaje(n));
-            });
-            inicio = precio;
-            RunTreatedStep(trata, [&] {
-                precio = inicio;
-                if (!NoCalculaDescuentos)
-                    for (const char* n : {"Dto7", "Dto8", "Dto9"}) precio = precio - ImportePorcentajeDto(precio, porcentaje(n));
-            });
-            inicio = precio;
-            RunTreatedStep(trata, [&] {
-                precio = inicio;
-                for (const char* n : {"Rec1", "Rec2", "Rec3"}) precio = ADin(precio.toDouble() * (porcentaje(n) / 100 + 1));
-            });
-            RunTreatedStep(trata, [&] {
-                if (!g) return;
-                int col = 53;
-                for (const char* n : {"Dto4", "Dto5", "Dto6", "Dto7", "Dto8", "Dto9", "Rec1", "Rec2", "Rec3"})
-                    g->SetTextMatrix(fila, col++, TextoDoble(porcentaje(n)));
-            });
+        if (p.esproveedores && !c.precio.isZero() && c.descuentosDeCompra()) {
+            if (c.propio) Db().CierraRecordset(c.propio);
+            return c.precio;
         }
-
-        RunTreatedStep(trata, [&] {
-            if (p.MPorcRecargo > 0) {
-                precio = precio + ImportePorcentajeDto(precio, p.MPorcRecargo);
-                p.PrecioConIVA = p.PrecioConIVA + ImportePorcentajeDto(p.PrecioConIVA, p.MPorcRecargo);
-            }
-        });
-        RunTreatedStep(trata, [&] {
-            if (pack > 1 && ofertaCantidad) {
-                precio = ADin(precio.toDouble() / pack);
-                p.PrecioConIVA = ADin(p.PrecioConIVA.toDouble() / pack);
-            }
-        });
-        RunTreatedStep(trata, [&] {
-            if (p.esproveedores && p.PrecioConIVA.isZero() && !exento) p.PrecioConIVA = ImporteConIva(precio, tasaIva);
-        });
-        RunTreatedStep(trata, [&] {
-            if (p.LetraComprobante.trimmed().toUpper() == QLatin1String("C") && !p.esproveedores
-                && p.TipoLista.trimmed().toUpper() == QLatin1String("V") && p.ClasePR > 0)
-                ImporteConIvaLetraC(precio, p.PrecioConIVA, p.TieneIVA, p.LetraComprobante, Dbl(campo("TasaIVA")),
-                                    p.ClasePR, exento, p.esproveedores, p.TipoLista);
-        });
+        c.recargosYPacks();
     } catch (const StepAbandoned&) {
     }
-    if (propio) Db().CierraRecordset(propio);
-    return precio;
+    if (c.propio) Db().CierraRecordset(c.propio);
+    return c.precio;
 }

@@ -140,6 +140,7 @@ public:
 
 private:
     struct Acumuladores;
+    struct CalculoLista;
     VentanaTotales& Ventana();
     void AsignaTotalExacto(Currency valor);
     void AsignaEsComprobanteC(bool valor);
