@@ -47,6 +47,100 @@ struct Linea {
     int secuencia = 0;
 };
 
+// The counter-account of the motive (the cost of goods sold of a sale's motive for TipoMov 99)
+// and its description; false when there is none.
+bool Contracuenta(std::int16_t TipoMov, const QString& motivo, QString& contracuenta, QString& detalle)
+{
+    RecordsetPtr rs;
+    if (TipoMov != 99) {
+        Db().AbrirRecordset(QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = ") +
+                                motivo,
+                            rs);
+        if (!HayFila(rs)) {
+            Db().CierraRecordset(rs);
+            return false;
+        }
+        contracuenta = Campo(rs, QStringLiteral("CuentaContable")).trimmed();
+        detalle = Campo(rs, QStringLiteral("Descripcion"));
+    } else {
+        Db().AbrirRecordset(QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
+                                           "V_TA_Input_Ventas.COSTO_MERCADERIA FROM V_TA_Input_Ventas INNER JOIN "
+                                           "V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = V_TA_MotivoVta.IdMotivoVta "
+                                           "WHERE V_TA_MotivoVta.IdMotivoVta = ") +
+                                motivo,
+                            rs);
+        if (!HayFila(rs)) {
+            Db().CierraRecordset(rs);
+            return false;
+        }
+        contracuenta = Campo(rs, QStringLiteral("COSTO_MERCADERIA")).trimmed();
+        detalle = Campo(rs, QStringLiteral("Descripcion"));
+        if (contracuenta.isEmpty()) {
+            Db().CierraRecordset(rs);
+            MsgBox(QStringLiteral("No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"),
+                   MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
+            return false;
+        }
+    }
+    Db().CierraRecordset(rs);
+    return !contracuenta.isEmpty();
+}
+
+// The rows' value (quantity times the value column) added up per article code: of one row, or
+// of the whole grid when SoloRegistro is 0.
+void ValoresPorCodigo(KxFlexGrid* Grid, long SoloRegistro, int columnaValor, QStringList& codigos,
+                      QVector<Currency>& valores)
+{
+    auto valorFila = [&](int r) {
+        return U().ValorCurrency(Grid->TextMatrix(r, 8)) * U().ValorCurrency(Grid->TextMatrix(r, columnaValor));
+    };
+    if (SoloRegistro != 0) {
+        codigos << U().CortaTexto(Grid->TextMatrix(int(SoloRegistro), 0), 25);
+        valores << valorFila(int(SoloRegistro));
+    } else {
+        for (int r = 1; r < Grid->Rows(); ++r) {
+            Grid->setRow(r);
+            const QString codigo = U().CortaTexto(Grid->TextMatrix(r, 0), 25);
+            if (codigo.isEmpty()) continue;
+            const int i = ModSQL::PosicionEnArray(codigos, codigo);
+            if (i >= 0)
+                valores[i] += valorFila(r);
+            else {
+                codigos << codigo;
+                valores << valorFila(r);
+            }
+        }
+    }
+}
+
+// The stock accounts of the codes, each with the value of its codes.
+void CuentasDeStock(const QStringList& codigos, const QVector<Currency>& valores, QStringList& cuentas,
+                    QVector<Currency>& importes)
+{
+    RecordsetPtr rs;
+    const QString condicion =
+        ModFormato::ArmaCondicionOr(QStringLiteral(" idarticulo "), QStringLiteral("="), codigos, QStringLiteral(" OR "),
+                                    QStringLiteral("'"), false);
+    Db().AbrirRecordset(QStringLiteral("select cuentacontableC from v_ma_articulos where (") + condicion +
+                            QStringLiteral(") and not cuentacontableC is null group by cuentacontableC"),
+                        rs);
+    for (; HayFila(rs); rs->moveNext()) cuentas << Campo(rs, QStringLiteral("cuentacontableC"));
+    Db().CierraRecordset(rs);
+    for (const QString& cuenta : cuentas) {
+        Currency valor;
+        for (int i = 0; i < codigos.size(); ++i) {
+            RecordsetPtr art;
+            Db().AbrirRecordset(QStringLiteral("select cuentacontableC, costo from v_ma_articulos where idarticulo=") +
+                                    Txt(codigos.at(i)),
+                                art);
+            if (HayFila(art) && Campo(art, QStringLiteral("cuentacontableC")).compare(cuenta, Qt::CaseInsensitive) == 0)
+                valor += valores.at(i);
+            Db().CierraRecordset(art);
+        }
+        importes << valor;
+    }
+}
+
 } // namespace
 
 QString ClsCmnCptes::GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock, QString& TC, QString& Suc, QString& Nro,
@@ -105,41 +199,8 @@ QString ClsCmnCptes::GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock,
     }
 
     // Counter-account.
-    const QString motivo = Txt(U().LimitaLargo(eMotivoStock, 4));
     QString contracuenta, detalle;
-    RecordsetPtr rs;
-    if (TipoMov != 99) {
-        Db().AbrirRecordset(QStringLiteral("SELECT CUENTACONTABLE, Descripcion FROM V_TA_MOTIVOSTOCK WHERE IDMOTIVOSTOCK = ") +
-                                motivo,
-                            rs);
-        if (!HayFila(rs)) {
-            Db().CierraRecordset(rs);
-            return QString();
-        }
-        contracuenta = Campo(rs, QStringLiteral("CuentaContable")).trimmed();
-        detalle = Campo(rs, QStringLiteral("Descripcion"));
-    } else {
-        Db().AbrirRecordset(QStringLiteral("SELECT V_TA_MotivoVta.IdMotivoVta, V_TA_MotivoVta.Descripcion, "
-                                           "V_TA_Input_Ventas.COSTO_MERCADERIA FROM V_TA_Input_Ventas INNER JOIN "
-                                           "V_TA_MotivoVta ON V_TA_Input_Ventas.IdMotivoVta = V_TA_MotivoVta.IdMotivoVta "
-                                           "WHERE V_TA_MotivoVta.IdMotivoVta = ") +
-                                motivo,
-                            rs);
-        if (!HayFila(rs)) {
-            Db().CierraRecordset(rs);
-            return QString();
-        }
-        contracuenta = Campo(rs, QStringLiteral("COSTO_MERCADERIA")).trimmed();
-        detalle = Campo(rs, QStringLiteral("Descripcion"));
-        if (contracuenta.isEmpty()) {
-            Db().CierraRecordset(rs);
-            MsgBox(QStringLiteral("No se puede generar el asiento de Costo de mercaderia!.. no esta configurada la cuenta"),
-                   MsgBoxStyle::Information | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al Operador"));
-            return QString();
-        }
-    }
-    Db().CierraRecordset(rs);
-    if (contracuenta.isEmpty()) return QString();
+    if (!Contracuenta(TipoMov, Txt(U().LimitaLargo(eMotivoStock, 4)), contracuenta, detalle)) return QString();
 
     // Period, registration type and entry number.
     const QString periodo = QString::number(ModCfgMasUsadas::gPeriodo).trimmed();
@@ -159,52 +220,13 @@ QString ClsCmnCptes::GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock,
     // Value of each article code.
     QStringList codigos;
     QVector<Currency> valores;
-    auto valorFila = [&](int r) {
-        return U().ValorCurrency(Grid->TextMatrix(r, 8)) * U().ValorCurrency(Grid->TextMatrix(r, columnaValor));
-    };
-    if (SoloRegistro != 0) {
-        codigos << U().CortaTexto(Grid->TextMatrix(int(SoloRegistro), 0), 25);
-        valores << valorFila(int(SoloRegistro));
-    } else {
-        for (int r = 1; r < Grid->Rows(); ++r) {
-            Grid->setRow(r);
-            const QString codigo = U().CortaTexto(Grid->TextMatrix(r, 0), 25);
-            if (codigo.isEmpty()) continue;
-            const int i = ModSQL::PosicionEnArray(codigos, codigo);
-            if (i >= 0)
-                valores[i] += valorFila(r);
-            else {
-                codigos << codigo;
-                valores << valorFila(r);
-            }
-        }
-    }
+    ValoresPorCodigo(Grid, SoloRegistro, columnaValor, codigos, valores);
     if (codigos.isEmpty() || (codigos.size() == 1 && codigos.first().isEmpty())) return QString();
 
     // Stock account of each code.
-    const QString condicion =
-        ModFormato::ArmaCondicionOr(QStringLiteral(" idarticulo "), QStringLiteral("="), codigos, QStringLiteral(" OR "),
-                                    QStringLiteral("'"), false);
     QStringList cuentas;
     QVector<Currency> importes;
-    Db().AbrirRecordset(QStringLiteral("select cuentacontableC from v_ma_articulos where (") + condicion +
-                            QStringLiteral(") and not cuentacontableC is null group by cuentacontableC"),
-                        rs);
-    for (; HayFila(rs); rs->moveNext()) cuentas << Campo(rs, QStringLiteral("cuentacontableC"));
-    Db().CierraRecordset(rs);
-    for (const QString& cuenta : cuentas) {
-        Currency valor;
-        for (int i = 0; i < codigos.size(); ++i) {
-            RecordsetPtr art;
-            Db().AbrirRecordset(QStringLiteral("select cuentacontableC, costo from v_ma_articulos where idarticulo=") +
-                                    Txt(codigos.at(i)),
-                                art);
-            if (HayFila(art) && Campo(art, QStringLiteral("cuentacontableC")).compare(cuenta, Qt::CaseInsensitive) == 0)
-                valor += valores.at(i);
-            Db().CierraRecordset(art);
-        }
-        importes << valor;
-    }
+    CuentasDeStock(codigos, valores, cuentas, importes);
 
     // Lines: the counter-account for the whole, each stock account on the other side.
     Currency total;
