@@ -154,6 +154,9 @@ private:
                      const QString& Proveedor, const QString& CondicionCpra, const QString& IDPercIB,
                      const QString& IdPercIVA, bool Totalmanual, const QString& TcCtrol, bool TotalizaTarjeta);
     void CondicionesCompra(const QString& Proveedor, const QString& CondicionCpra);
+    void PasaAVentana(Acumuladores& a, const QString& CondIVACliente, const QString& IDPercIB, const QString& IdPercIVA,
+                      bool Totalmanual);
+    void TomaDeVentana(int d);
 
     std::int16_t mClasePrecioOferta = 0;
     bool mOfertaCantidadPrecioUnitario = false, mOfertaPorDescuento = false, mUsaMultiplesDescuentosCompras = false;

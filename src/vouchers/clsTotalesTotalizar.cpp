@@ -491,6 +491,148 @@ void clsTotales::CondicionesCompra(const QString& Proveedor, const QString& Cond
     Db().CierraRecordset(rs);
 }
 
+// The voucher's sums and settings as the totals window takes them.
+void clsTotales::PasaAVentana(Acumuladores& a, const QString& CondIVACliente, const QString& IDPercIB,
+                              const QString& IdPercIVA, bool Totalmanual)
+{
+    const int d = a.DecimalesForm;
+    auto rd = [&](const Currency& v) { return Redondea(v, d); };
+    MiembrosVentanaTotales& w = Ventana().m;
+    w.pIdPercepIVA = IdPercIVA;
+    w.pIdPercepIB = IDPercIB;
+    w.pesModificacion = mEsModificacion;
+    w.pTotalManual = Totalmanual;
+    w.pParcial = rd(a.Parcial);
+    w.pImpuestoInterno = rd(a.ImpuestoInterno);
+    w.pimpuestoITC = rd(a.ImpuestoITC);
+    w.pNetoGravado = rd(a.NetoGravado);
+    w.pNetoGravado1 = rd(a.NetoGravado1);
+    w.pNetoGravado2 = rd(a.NetoGravado2);
+    w.pNetoGravado3 = rd(a.NetoGravado3);
+    w.pNetoNoGravado = rd(a.NetoNoGravado);
+    w.pCondicionIVA = CondIVACliente;
+    if (mTotal.isZero() && mEsProveedores && mEsModificacion) {
+        w.pAlicIVA = mAlicIVA;
+        w.pAlicIVA2 = mAlicIVA2;
+        w.pAlicIVA3 = mAlicIVA3;
+    } else {
+        w.pAlicIVA = ModFormato::FmtMoneda(TextoSimple(a.Alic1), -1);
+        w.pAlicIVA2 = ModFormato::FmtMoneda(TextoSimple(a.Alic2), -1);
+        w.pAlicIVA3 = ModFormato::FmtMoneda(TextoSimple(a.Alic3), -1);
+    }
+    w.pImporteIVA = rd(a.ImporteIVA1);
+    w.pImporteIVARec = rd(a.ImporteIVARec);
+    w.pImporteIVA2 = rd(a.ImporteIVA2);
+    w.pImporteIVA3 = rd(a.ImporteIVA3);
+    w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo);
+    w.pDescuento = RedondeaDoble(mDescuento, d);
+    w.pDescuento1 = RedondeaDoble(mDescuento1, d);
+    w.pDescuento2 = RedondeaDoble(mDescuento2, d);
+    w.pDescuento3 = RedondeaDoble(mDescuento3, d);
+    w.pServiciosSinIVA = Redondea(a.ServiciosSinIVA);
+    w.pRepuestosSinIVA = Redondea(a.RepuestosSinIVA);
+    w.pOtrosSinIVA = Redondea(a.OtrosSinIVA);
+    w.pNoHabilitarMediosDePago = mNoMostrarMediosDePago;
+    w.pEsProveedores = mEsProveedores;
+    w.pEsFacturaContado = mEsFacturaContado;
+    w.pTieneTasaIVADiferencial = a.TieneTasaIVADiferencial;
+    w.pImporteIvaServicios = a.IvaServicios;
+    w.pNetoGravadoServicios = a.NetoGravadoServicios;
+    w.pNetoNOGravadoServicios = a.NetoNoGravadoServicios;
+    w.pImporteIvaInsumos = a.IvaInsumos;
+    w.pNetoGravadoInsumos = a.NetoGravadoInsumos;
+    w.pNetoNOGravadoInsumos = a.NetoNoGravadoInsumos;
+    mNetoNOGravadoInsumos = a.NetoNoGravadoInsumos;
+    w.pImporteIvaOtrosC = a.IvaOtros;
+    w.pNetoGravadoOtrosC = a.NetoGravadoOtros;
+    w.pNetoNOGravadoOtrosC = a.NetoNoGravadoOtros;
+    if (mEsProveedores) {
+        a.PercepcionIB = mPercepcionIBrutos;
+        a.PercepcionIVA = mPercepcionIVA;
+        w.pPercepcionIVA = mPercepcionIVA;
+        w.pPercepcionOTRAS = mPercepcionOTRAS;
+    }
+    w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();
+    w.pCotizacion = mCotizacion;
+    w.pPercepcionIVA = a.PercepcionIVA;
+    w.pPercepcionIBrutos = a.PercepcionIB;
+}
+
+// What the operator accepted in the totals window, rounded to the form's decimals.
+void clsTotales::TomaDeVentana(int d)
+{
+    auto rd = [&](const Currency& v) { return Redondea(v, d); };
+    VentanaTotales& v = Ventana();
+    const MiembrosVentanaTotales& w = v.m;
+    mDescuento = w.pDescuento;
+    mDescuento1 = w.pDescuento1;
+    mDescuento2 = w.pDescuento2;
+    mDescuento3 = w.pDescuento3;
+    mNoTrasladarDtoACosto = ModFormato::EsVerdadero(v.ValorCheck(QStringLiteral("ChkNoPasarACosto")), true);
+    scCuotas = w.scCuotas;
+    esSolicitudCredito = w.esSolicitudCredito;
+    scImporte = w.scImporte;
+    mImporteFCAnticipo = rd(w.pImporteFCAnticipo);
+    mImporteDescuento = rd(w.pImporteDescuento);
+    mImporteDescuento1 = rd(w.pImporteDescuento1);
+    mImporteDescuento2 = rd(w.pImporteDescuento2);
+    mImporteDescuento3 = rd(w.pImporteDescuento3);
+    mSubtotal = rd(w.pSubtotal);
+    mAlicIVA = w.pAlicIVA;
+    mAlicIVARec = w.pAlicIVARec;
+    mAlicIVA2 = w.pAlicIVA2;
+    mAlicIVA3 = w.pAlicIVA3;
+    mImporteIVA = rd(w.pImporteIVA);
+    mImporteIVARec = rd(w.pImporteIVARec);
+    mImporteIVA2 = rd(w.pImporteIVA2);
+    mImporteIVA3 = rd(w.pImporteIVA3);
+    mImporteNetoDelIVA = rd(w.pNetoGravado);
+    mImporteNetoDelIVA1 = rd(w.pNetoGravado1);
+    mImporteNetoDelIVA2 = rd(w.pNetoGravado2);
+    mImporteNetoDelIVA3 = rd(w.pNetoGravado3);
+    mNetoGravado1CDto = rd(w.pNetoGravado1CDto);
+    mNetoGravado2CDto = rd(w.pNetoGravado2CDto);
+    mNetoGravado3CDto = rd(w.pNetoGravado3CDto);
+    mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
+    mPercepcionIVA = rd(w.pPercepcionIVA);
+    mPercepcionOTRAS = rd(w.pPercepcionOTRAS);
+    mPercepcionIBrutos = rd(Redondea(w.pPercepcionIBrutos));
+    mPercepcionGanancias = rd(Redondea(w.pPercepcionGan));
+    mImpuestoInterno = rd(w.pImpuestoInterno);
+    mImpuestoITC = rd(w.pimpuestoITC);
+    mNetoGravado = rd(w.pNetoGravado);
+    mNetoNoGravado = rd(w.pNetoNoGravado);
+    mTotal = Redondea(w.pTotal);
+    mServiciosSinIVA = Redondea(w.pServiciosSinIVA);
+    mRepuestosSinIVA = Redondea(w.pRepuestosSinIVA);
+    mOtrosSinIVA = Redondea(w.pOtrosSinIVA);
+    mTotalDebitos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Debitos"))));
+    mTotalCobrado = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Cobrado"))));
+    mTotalCreditos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Creditos"))));
+    if (v.Texto(QStringLiteral("TxtTot_Descuentos")).isEmpty()) v.SetTexto(QStringLiteral("TxtTot_Descuentos"), QStringLiteral("0"));
+    mTotalDescuentos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Descuentos"))));
+    mTotalRetGan = Redondea(w.mTotalRetGan);
+    mTotalRetIB = Redondea(w.mTotalRetIB);
+    mTotalRetIVA = Redondea(w.mTotalRetIVA);
+    mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS);
+    mTotalAnticipo = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtAnticipo"))));
+    mTienePagos = w.pCargoMediosDePago;
+    mImprimirRecibo = w.pImprimirRecibo;
+    MPorcMDescuento1 = w.PorcMDescuento1;
+    MPorcMDescuento2 = w.PorcMDescuento2;
+    MPorcMDescuento3 = w.PorcMDescuento3;
+    MPorcMDescuento4 = w.PorcMDescuento4;
+    MPorcMDescuento5 = w.PorcMDescuento5;
+    MImpMDescuento1 = w.ImpMDescuento1;
+    MImpMDescuento2 = w.ImpMDescuento2;
+    MImpMDescuento3 = w.ImpMDescuento3;
+    MImpMDescuento4 = w.ImpMDescuento4;
+    MImpMDescuento5 = w.ImpMDescuento5;
+    MpNombreEfectivo = w.MpNombreEfectivo;
+    MpNombreTarjeta = w.MpNombreTarjeta;
+    PIvaComputable = w.IvaComputable;
+}
+
 void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, const QString& /*Letra*/, bool MuestraFormTotales,
                              const QString& Proveedor, const QString& CondicionCpra, const QString& IDPercIB,
                              const QString& IdPercIVA, bool Totalmanual, const QString& TcCtrol, bool TotalizaTarjeta)
@@ -504,68 +646,7 @@ void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, con
         return ModErrores::MuestraError(e, std::nullopt, QStringLiteral("Totalizar"));
     };
     const int d = a.DecimalesForm;
-    auto rd = [&](const Currency& v) { return Redondea(v, d); };
-    RunTreatedStep(trata, [&] {
-        MiembrosVentanaTotales& w = Ventana().m;
-        w.pIdPercepIVA = IdPercIVA;
-        w.pIdPercepIB = IDPercIB;
-        w.pesModificacion = mEsModificacion;
-        w.pTotalManual = Totalmanual;
-        w.pParcial = rd(a.Parcial);
-        w.pImpuestoInterno = rd(a.ImpuestoInterno);
-        w.pimpuestoITC = rd(a.ImpuestoITC);
-        w.pNetoGravado = rd(a.NetoGravado);
-        w.pNetoGravado1 = rd(a.NetoGravado1);
-        w.pNetoGravado2 = rd(a.NetoGravado2);
-        w.pNetoGravado3 = rd(a.NetoGravado3);
-        w.pNetoNoGravado = rd(a.NetoNoGravado);
-        w.pCondicionIVA = CondIVACliente;
-        if (mTotal.isZero() && mEsProveedores && mEsModificacion) {
-            w.pAlicIVA = mAlicIVA;
-            w.pAlicIVA2 = mAlicIVA2;
-            w.pAlicIVA3 = mAlicIVA3;
-        } else {
-            w.pAlicIVA = ModFormato::FmtMoneda(TextoSimple(a.Alic1), -1);
-            w.pAlicIVA2 = ModFormato::FmtMoneda(TextoSimple(a.Alic2), -1);
-            w.pAlicIVA3 = ModFormato::FmtMoneda(TextoSimple(a.Alic3), -1);
-        }
-        w.pImporteIVA = rd(a.ImporteIVA1);
-        w.pImporteIVARec = rd(a.ImporteIVARec);
-        w.pImporteIVA2 = rd(a.ImporteIVA2);
-        w.pImporteIVA3 = rd(a.ImporteIVA3);
-        w.pImporteFCAnticipo = Redondea(mImporteFCAnticipo);
-        w.pDescuento = RedondeaDoble(mDescuento, d);
-        w.pDescuento1 = RedondeaDoble(mDescuento1, d);
-        w.pDescuento2 = RedondeaDoble(mDescuento2, d);
-        w.pDescuento3 = RedondeaDoble(mDescuento3, d);
-        w.pServiciosSinIVA = Redondea(a.ServiciosSinIVA);
-        w.pRepuestosSinIVA = Redondea(a.RepuestosSinIVA);
-        w.pOtrosSinIVA = Redondea(a.OtrosSinIVA);
-        w.pNoHabilitarMediosDePago = mNoMostrarMediosDePago;
-        w.pEsProveedores = mEsProveedores;
-        w.pEsFacturaContado = mEsFacturaContado;
-        w.pTieneTasaIVADiferencial = a.TieneTasaIVADiferencial;
-        w.pImporteIvaServicios = a.IvaServicios;
-        w.pNetoGravadoServicios = a.NetoGravadoServicios;
-        w.pNetoNOGravadoServicios = a.NetoNoGravadoServicios;
-        w.pImporteIvaInsumos = a.IvaInsumos;
-        w.pNetoGravadoInsumos = a.NetoGravadoInsumos;
-        w.pNetoNOGravadoInsumos = a.NetoNoGravadoInsumos;
-        mNetoNOGravadoInsumos = a.NetoNoGravadoInsumos;
-        w.pImporteIvaOtrosC = a.IvaOtros;
-        w.pNetoGravadoOtrosC = a.NetoGravadoOtros;
-        w.pNetoNOGravadoOtrosC = a.NetoNoGravadoOtros;
-        if (mEsProveedores) {
-            a.PercepcionIB = mPercepcionIBrutos;
-            a.PercepcionIVA = mPercepcionIVA;
-            w.pPercepcionIVA = mPercepcionIVA;
-            w.pPercepcionOTRAS = mPercepcionOTRAS;
-        }
-        w.pTotalCobrarComanda = mTotalCobrarComanda > Currency() ? mTotalCobrarComanda : Currency();
-        w.pCotizacion = mCotizacion;
-        w.pPercepcionIVA = a.PercepcionIVA;
-        w.pPercepcionIBrutos = a.PercepcionIB;
-    });
+    RunTreatedStep(trata, [&] { PasaAVentana(a, CondIVACliente, IDPercIB, IdPercIVA, Totalmanual); });
     RunTreatedStep(trata, [&] { AsignaTotalExacto(Redondea(a.TotalConPercepciones())); });
     RunTreatedStep(trata, [&] {
         if (!(mEsProveedores && mUsaMultiplesDescuentosCompras && !Igual(Proveedor, "NOENVIADO")
@@ -632,79 +713,7 @@ void clsTotales::Intercambio(Acumuladores& a, const QString& CondIVACliente, con
         Aceptar = true;
     }
 
-    if (Aceptar) {
-        RunTreatedStep(trata, [&] {
-            VentanaTotales& v = Ventana();
-            const MiembrosVentanaTotales& w = v.m;
-            mDescuento = w.pDescuento;
-            mDescuento1 = w.pDescuento1;
-            mDescuento2 = w.pDescuento2;
-            mDescuento3 = w.pDescuento3;
-            mNoTrasladarDtoACosto = ModFormato::EsVerdadero(v.ValorCheck(QStringLiteral("ChkNoPasarACosto")), true);
-            scCuotas = w.scCuotas;
-            esSolicitudCredito = w.esSolicitudCredito;
-            scImporte = w.scImporte;
-            mImporteFCAnticipo = rd(w.pImporteFCAnticipo);
-            mImporteDescuento = rd(w.pImporteDescuento);
-            mImporteDescuento1 = rd(w.pImporteDescuento1);
-            mImporteDescuento2 = rd(w.pImporteDescuento2);
-            mImporteDescuento3 = rd(w.pImporteDescuento3);
-            mSubtotal = rd(w.pSubtotal);
-            mAlicIVA = w.pAlicIVA;
-            mAlicIVARec = w.pAlicIVARec;
-            mAlicIVA2 = w.pAlicIVA2;
-            mAlicIVA3 = w.pAlicIVA3;
-            mImporteIVA = rd(w.pImporteIVA);
-            mImporteIVARec = rd(w.pImporteIVARec);
-            mImporteIVA2 = rd(w.pImporteIVA2);
-            mImporteIVA3 = rd(w.pImporteIVA3);
-            mImporteNetoDelIVA = rd(w.pNetoGravado);
-            mImporteNetoDelIVA1 = rd(w.pNetoGravado1);
-            mImporteNetoDelIVA2 = rd(w.pNetoGravado2);
-            mImporteNetoDelIVA3 = rd(w.pNetoGravado3);
-            mNetoGravado1CDto = rd(w.pNetoGravado1CDto);
-            mNetoGravado2CDto = rd(w.pNetoGravado2CDto);
-            mNetoGravado3CDto = rd(w.pNetoGravado3CDto);
-            mCtaPercepcionesOTRAS = w.pCtaPercepcionesOtras;
-            mPercepcionIVA = rd(w.pPercepcionIVA);
-            mPercepcionOTRAS = rd(w.pPercepcionOTRAS);
-            mPercepcionIBrutos = rd(Redondea(w.pPercepcionIBrutos));
-            mPercepcionGanancias = rd(Redondea(w.pPercepcionGan));
-            mImpuestoInterno = rd(w.pImpuestoInterno);
-            mImpuestoITC = rd(w.pimpuestoITC);
-            mNetoGravado = rd(w.pNetoGravado);
-            mNetoNoGravado = rd(w.pNetoNoGravado);
-            mTotal = Redondea(w.pTotal);
-            mServiciosSinIVA = Redondea(w.pServiciosSinIVA);
-            mRepuestosSinIVA = Redondea(w.pRepuestosSinIVA);
-            mOtrosSinIVA = Redondea(w.pOtrosSinIVA);
-            mTotalDebitos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Debitos"))));
-            mTotalCobrado = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Cobrado"))));
-            mTotalCreditos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Creditos"))));
-            if (v.Texto(QStringLiteral("TxtTot_Descuentos")).isEmpty()) v.SetTexto(QStringLiteral("TxtTot_Descuentos"), QStringLiteral("0"));
-            mTotalDescuentos = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtTot_Descuentos"))));
-            mTotalRetGan = Redondea(w.mTotalRetGan);
-            mTotalRetIB = Redondea(w.mTotalRetIB);
-            mTotalRetIVA = Redondea(w.mTotalRetIVA);
-            mTotalRetOTRAS = Redondea(w.mTotalRetOTRAS);
-            mTotalAnticipo = Redondea(ModFormato::ValorImporte(v.Texto(QStringLiteral("TxtAnticipo"))));
-            mTienePagos = w.pCargoMediosDePago;
-            mImprimirRecibo = w.pImprimirRecibo;
-            MPorcMDescuento1 = w.PorcMDescuento1;
-            MPorcMDescuento2 = w.PorcMDescuento2;
-            MPorcMDescuento3 = w.PorcMDescuento3;
-            MPorcMDescuento4 = w.PorcMDescuento4;
-            MPorcMDescuento5 = w.PorcMDescuento5;
-            MImpMDescuento1 = w.ImpMDescuento1;
-            MImpMDescuento2 = w.ImpMDescuento2;
-            MImpMDescuento3 = w.ImpMDescuento3;
-            MImpMDescuento4 = w.ImpMDescuento4;
-            MImpMDescuento5 = w.ImpMDescuento5;
-            MpNombreEfectivo = w.MpNombreEfectivo;
-            MpNombreTarjeta = w.MpNombreTarjeta;
-            PIvaComputable = w.IvaComputable;
-        });
-    }
+    if (Aceptar) RunTreatedStep(trata, [&] { TomaDeVentana(d); });
 
     RunTreatedStep(trata, [&] {
         if (MuestraFormTotales) {
