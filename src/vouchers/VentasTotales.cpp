@@ -508,15 +508,36 @@ void VentasTotales::CambiaTab(int nuevo)
 // ---------------------------------------------------------------------------------------------
 // Computation
 
-void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
+// A purchase's chained discounts of its payment condition, each on what the one before left.
+void VentasTotales::AplicaDescuentosMultiples()
 {
-    CargaSiHaceFalta();
     MiembrosVentanaTotales& w = m;
-    const double alicGeneral = Guardado(CfgD("PIVA")).toDouble();
-    if (w.pEsComprobanteC) {
-        w.pAlicIVA = w.pAlicIVARec = w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0");
-        w.pImporteIVA = w.pImporteIVARec = w.pImporteIVA2 = w.pImporteIVA3 = Currency();
+    mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = true;
+    double* porc[] = {&w.PorcMDescuento1, &w.PorcMDescuento2, &w.PorcMDescuento3, &w.PorcMDescuento4, &w.PorcMDescuento5};
+    Currency* imp[] = {&w.ImpMDescuento1, &w.ImpMDescuento2, &w.ImpMDescuento3, &w.ImpMDescuento4, &w.ImpMDescuento5};
+    for (int k = 0; k < 5; ++k) MuestraTexto(QStringLiteral("PorcMDescuento%1").arg(k + 1), TextoDoble(*porc[k]));
+    w.pParcial = mParcialInicial;
+    w.pNetoGravado = mNetoGravadoInicial;
+    w.pNetoGravado2 = mNetoGravado2Inicial;
+    w.pNetoGravado3 = mNetoGravado3Inicial;
+    w.pNetoNoGravado = mNetoNoGravadoInicial;
+    Currency suma;
+    for (int k = 0; k < 5; ++k) {
+        *imp[k] = Cur(Fmt(ImportePorcentajeDto(w.pParcial, *porc[k])));
+        suma += *imp[k];
+        w.pParcial = mParcialInicial - suma;
+        MuestraTexto(QStringLiteral("ImpMDescuento%1").arg(k + 1), Plano(w.pParcial));
+        w.pNetoGravado = ImporteMenosPorcDto(w.pNetoGravado, *porc[k]);
+        w.pNetoNoGravado = ImporteMenosPorcDto(w.pNetoNoGravado, *porc[k]);
     }
+    lblTotalDescontado = Plano(suma);
+    if (w.PorcMDescuento1 + w.PorcMDescuento2 + w.PorcMDescuento3 + w.PorcMDescuento4 + w.PorcMDescuento5 > 0)
+        mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = mRecalculaIVA3 = true;
+}
+
+// The card surcharge among the sale's other concepts, net and with its taxes.
+void VentasTotales::LeeRecargoTarjeta()
+{
     mRecargoTarjetaNeto = Currency();
     mRecargoTarjetaImporte = Currency();
     if (Dialogos().OtrosConceptosVenta) {
@@ -530,32 +551,57 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
             }
         }
     }
+}
+
+// The total of the boxes, held at the previous one within two cents and adjusted to the exact
+// total through the VAT when only the general rate applies; the flags start again.
+void VentasTotales::CierraTotal()
+{
+    MiembrosVentanaTotales& w = m;
+    auto sumaCajas = [&] {
+        Currency s;
+        for (const char* c : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt",
+                              "ITC", "PercepIVA", "PercepIB"})
+            s += Valor(QString::fromLatin1(c));
+        return s;
+    };
+    w.pTotal = sumaCajas();
+    const Currency previo = Cur(TxtTot_Debitos);
+    const Currency tope = Currency::fromRaw(200);
+    if (w.pTotal - previo <= tope && previo - w.pTotal <= tope) w.pTotal = previo;
+    if (CfgD("AjustaRedondeoTotal").trimmed().toUpper() != QLatin1String("NO") && w.pTotalExacto > Currency()
+        && !w.pEsProveedores && !w.pTotalManual && w.pImporteFCAnticipo.isZero() && w.pDescuento == 0
+        && w.pDescuento1 == 0 && w.pDescuento2 == 0 && w.pDescuento3 == 0 && !w.pImporteIVA.isZero()
+        && w.pImporteIVARec.isZero() && w.pImporteIVA2.isZero() && w.pImporteIVA3.isZero()) {
+        const Currency dif = w.pTotalExacto - sumaCajas();
+        if (!dif.isZero() && dif <= tope && -dif <= tope) {
+            w.pImporteIVA = Valor(QStringLiteral("ImporteIVA")) + dif;
+            Muestra(QStringLiteral("ImporteIVA"), w.pImporteIVA);
+            w.pTotal = w.pTotalExacto;
+        }
+    }
+    Muestra(QStringLiteral("Total"), w.pTotal);
+    TxtTot_Debitos = Fmt(w.pTotal);
+    mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = mRecalculaIVA3 = false;
+    if (w.pImporteFCAnticipo > Currency())
+        lblTotales2 = QStringLiteral("(Incluye Anticipo: ") + Fmt(w.pImporteFCAnticipo) + QStringLiteral(")  SUBTOTAL: ");
+}
+
+void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
+{
+    CargaSiHaceFalta();
+    MiembrosVentanaTotales& w = m;
+    const double alicGeneral = Guardado(CfgD("PIVA")).toDouble();
+    if (w.pEsComprobanteC) {
+        w.pAlicIVA = w.pAlicIVARec = w.pAlicIVA2 = w.pAlicIVA3 = QStringLiteral("0");
+        w.pImporteIVA = w.pImporteIVARec = w.pImporteIVA2 = w.pImporteIVA3 = Currency();
+    }
+    LeeRecargoTarjeta();
     const bool recargoSinIva = EsSI(CfgD("cfgRecargoTJTSinIVA"));
     Currency anticipo = w.pImporteFCAnticipo;
     auto todas = [&] { mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = mRecalculaIVA3 = true; };
     mUsaMultiplesDescuentos = EsSI(CfgD("UsaMultiplesDescuentosCompras"));
-    if (w.pEsProveedores && mUsaMultiplesDescuentos) {
-        mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = true;
-        double* porc[] = {&w.PorcMDescuento1, &w.PorcMDescuento2, &w.PorcMDescuento3, &w.PorcMDescuento4, &w.PorcMDescuento5};
-        Currency* imp[] = {&w.ImpMDescuento1, &w.ImpMDescuento2, &w.ImpMDescuento3, &w.ImpMDescuento4, &w.ImpMDescuento5};
-        for (int k = 0; k < 5; ++k) MuestraTexto(QStringLiteral("PorcMDescuento%1").arg(k + 1), TextoDoble(*porc[k]));
-        w.pParcial = mParcialInicial;
-        w.pNetoGravado = mNetoGravadoInicial;
-        w.pNetoGravado2 = mNetoGravado2Inicial;
-        w.pNetoGravado3 = mNetoGravado3Inicial;
-        w.pNetoNoGravado = mNetoNoGravadoInicial;
-        Currency suma;
-        for (int k = 0; k < 5; ++k) {
-            *imp[k] = Cur(Fmt(ImportePorcentajeDto(w.pParcial, *porc[k])));
-            suma += *imp[k];
-            w.pParcial = mParcialInicial - suma;
-            MuestraTexto(QStringLiteral("ImpMDescuento%1").arg(k + 1), Plano(w.pParcial));
-            w.pNetoGravado = ImporteMenosPorcDto(w.pNetoGravado, *porc[k]);
-            w.pNetoNoGravado = ImporteMenosPorcDto(w.pNetoNoGravado, *porc[k]);
-        }
-        lblTotalDescontado = Plano(suma);
-        if (w.PorcMDescuento1 + w.PorcMDescuento2 + w.PorcMDescuento3 + w.PorcMDescuento4 + w.PorcMDescuento5 > 0) todas();
-    }
+    if (w.pEsProveedores && mUsaMultiplesDescuentos) AplicaDescuentosMultiples();
     // section discounts
     w.pParcial = mParcialInicial;
     w.pImporteDescuento1 = Porcentaje(mServiciosSinIVAInicial, w.pDescuento1);
@@ -689,33 +735,7 @@ void VentasTotales::CalcularTotales(bool CalcularIVA, bool ReCalcularNeto)
     Muestra(QStringLiteral("SubArticulos"), w.pRepuestosSinIVA);
     Muestra(QStringLiteral("SubOtrosConceptos"), w.pOtrosSinIVA);
 
-    auto sumaCajas = [&] {
-        Currency s;
-        for (const char* c : {"NetoGravado", "NetoNoGravado", "ImporteIVA", "ImpIVARec", "ImpIVA2", "ImpIVA3", "ImpuestoInt",
-                              "ITC", "PercepIVA", "PercepIB"})
-            s += Valor(QString::fromLatin1(c));
-        return s;
-    };
-    w.pTotal = sumaCajas();
-    const Currency previo = Cur(TxtTot_Debitos);
-    const Currency tope = Currency::fromRaw(200);
-    if (w.pTotal - previo <= tope && previo - w.pTotal <= tope) w.pTotal = previo;
-    if (CfgD("AjustaRedondeoTotal").trimmed().toUpper() != QLatin1String("NO") && w.pTotalExacto > Currency()
-        && !w.pEsProveedores && !w.pTotalManual && w.pImporteFCAnticipo.isZero() && w.pDescuento == 0
-        && w.pDescuento1 == 0 && w.pDescuento2 == 0 && w.pDescuento3 == 0 && !w.pImporteIVA.isZero()
-        && w.pImporteIVARec.isZero() && w.pImporteIVA2.isZero() && w.pImporteIVA3.isZero()) {
-        const Currency dif = w.pTotalExacto - sumaCajas();
-        if (!dif.isZero() && dif <= tope && -dif <= tope) {
-            w.pImporteIVA = Valor(QStringLiteral("ImporteIVA")) + dif;
-            Muestra(QStringLiteral("ImporteIVA"), w.pImporteIVA);
-            w.pTotal = w.pTotalExacto;
-        }
-    }
-    Muestra(QStringLiteral("Total"), w.pTotal);
-    TxtTot_Debitos = Fmt(w.pTotal);
-    mRecalculaIVA = mRecalculaIVARec = mRecalculaIVA2 = mRecalculaIVA3 = false;
-    if (w.pImporteFCAnticipo > Currency())
-        lblTotales2 = QStringLiteral("(Incluye Anticipo: ") + Fmt(w.pImporteFCAnticipo) + QStringLiteral(")  SUBTOTAL: ");
+    CierraTotal();
 }
 
 bool VentasTotales::PagoCpteMPDuplicado(const QString&, const QString& Banco, const QString& Cheque, int& Enfila)

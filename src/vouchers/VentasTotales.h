@@ -245,6 +245,10 @@ public:
     int mIndiceFoco = -1;
 
 private:
+    // Steps of CalcularTotales.
+    void LeeRecargoTarjeta();
+    void AplicaDescuentosMultiples();
+    void CierraTotal();
     void Muestra(const QString& DataField, const Currency& v);
     void MuestraTexto(const QString& DataField, const QString& texto);
     Currency Valor(const QString& DataField) const;
