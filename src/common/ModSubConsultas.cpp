@@ -238,6 +238,60 @@ void CamposConsulta(QString& Tabla, QString& Campos, QString& CampoBusqueda, int
 
 // ---- the search -----------------------------------------------------------------------------------
 
+namespace {
+
+// The search of articles: the stored fields, the price list joined when the condition names one,
+// the stock view when its fields ask for it, the words typed in their order.
+QString ConsultaDeArticulos(const QString& pasada, QString& Texto, bool PorCodigo, bool conImagen, long limite,
+                            QString& cond)
+{
+    auto texto = [&] { return DuplicaApostrofes(Texto.trimmed()); };
+    auto conector = [&] { return cond.trimmed().isEmpty() ? QString() : QStringLiteral(" AND "); };
+    const QString top = QStringLiteral("SELECT top ") + QString::number(limite) + QLatin1Char(' ');
+    const bool conLista = cond.contains(QLatin1String("idlista"), Qt::CaseInsensitive);
+    const QString join = conLista ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + pasada +
+                                        QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ")
+                                  : QString();
+    if (!Texto.isEmpty() && PorCodigo)
+        cond = cond.trimmed().isEmpty() ? QStringLiteral("SUSPENDIDO = 0") : cond + QStringLiteral(" AND SUSPENDIDO = 0");
+    QString campos, busqueda;
+    Paso([&] { CamposConsulta(pasada, campos, busqueda, 4); });
+    if (conImagen)
+        campos += campos.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
+                      ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
+                      : QStringLiteral(",RutaImagen ");
+    if (conLista) {
+        ExtUtil& u = gExtUtil();
+        campos = u.Reemplaza(campos, QStringLiteral("STK_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO")).trimmed();
+        campos = u.Reemplaza(campos, QStringLiteral("V_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO")).trimmed();
+    }
+    if (!Texto.isEmpty() && PorCodigo) busqueda = pasada + QStringLiteral(".IdArticulo");
+
+    QString sql;
+    const bool usaLike = EsSi(Cfg("UsaConsultaLIKE"));
+    if (EsTablaStock(pasada, campos)) {
+        Paso([&] { ModGlobal::gDB().EjecutaConsultaSQL(OpcionesSesionSQL()); });
+        sql = ConsultaArticulosStock(limite, campos, join, busqueda, Texto.isEmpty() ? QString() : Texto, cond,
+                                     Texto.isEmpty() ? true : usaLike);
+    } else if (!Texto.isEmpty() && usaLike) {
+        // The words typed must appear in that order, anything between them.
+        if (!PorCodigo) Texto.replace(QLatin1Char(' '), QLatin1Char('%'));
+        sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral(" with(nolock)  ") + join +
+              QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE '%") + texto() + QStringLiteral("%' ") +
+              conector() + cond;
+    } else if (!Texto.isEmpty()) {
+        sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral("  with(nolock) ") + join +
+              QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE '") + texto() + QStringLiteral("%' ") +
+              conector() + cond;
+    } else {
+        sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral("  with(nolock) ") + join +
+              (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" where ")) + cond;
+    }
+    return sql;
+}
+
+} // namespace
+
 void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int Reservado, bool PorCodigo,
                      const QString& Condicion)
 {
@@ -306,45 +360,7 @@ void SubConsultaLike(QString& Tabla, QString& Texto, QString& Resultado, int /*R
                 throw Abandona{};
             }
             dlg.CampoClave = QStringLiteral("IDARTICULO");
-            const bool conLista = cond.contains(QLatin1String("idlista"), Qt::CaseInsensitive);
-            const QString join = conLista ? QStringLiteral(" LEFT OUTER JOIN V_MA_Precios ON ") + pasada +
-                                                QStringLiteral(".IdArticulo = V_MA_Precios.IdArticulo ")
-                                          : QString();
-            if (!Texto.isEmpty() && PorCodigo)
-                cond = cond.trimmed().isEmpty() ? QStringLiteral("SUSPENDIDO = 0") : cond + QStringLiteral(" AND SUSPENDIDO = 0");
-            QString campos, busqueda;
-            Paso([&] { CamposConsulta(pasada, campos, busqueda, 4); });
-            if (conImagen)
-                campos += campos.contains(QLatin1String("STK_MA_ARTICULOS"), Qt::CaseInsensitive)
-                              ? QStringLiteral(",STK_MA_ARTICULOS.RutaImagen ")
-                              : QStringLiteral(",RutaImagen ");
-            if (conLista) {
-                ExtUtil& u = gExtUtil();
-                campos = u.Reemplaza(campos, QStringLiteral("STK_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO")).trimmed();
-                campos = u.Reemplaza(campos, QStringLiteral("V_MA_ARTICULOS.PRECIO"), QStringLiteral("V_MA_PRECIOS.PRECIO")).trimmed();
-            }
-            if (!Texto.isEmpty() && PorCodigo) busqueda = pasada + QStringLiteral(".IdArticulo");
-
-            QString sql;
-            const bool usaLike = EsSi(Cfg("UsaConsultaLIKE"));
-            if (EsTablaStock(pasada, campos)) {
-                Paso([&] { ModGlobal::gDB().EjecutaConsultaSQL(OpcionesSesionSQL()); });
-                sql = ConsultaArticulosStock(limite, campos, join, busqueda, Texto.isEmpty() ? QString() : Texto, cond,
-                                             Texto.isEmpty() ? true : usaLike);
-            } else if (!Texto.isEmpty() && usaLike) {
-                // The words typed must appear in that order, anything between them.
-                if (!PorCodigo) Texto.replace(QLatin1Char(' '), QLatin1Char('%'));
-                sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral(" with(nolock)  ") + join +
-                      QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE '%") + texto() + QStringLiteral("%' ") +
-                      conector() + cond;
-            } else if (!Texto.isEmpty()) {
-                sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral("  with(nolock) ") + join +
-                      QStringLiteral(" WHERE ") + busqueda + QStringLiteral(" LIKE '") + texto() + QStringLiteral("%' ") +
-                      conector() + cond;
-            } else {
-                sql = top + campos + QStringLiteral(" FROM ") + pasada + QStringLiteral("  with(nolock) ") + join +
-                      (cond.trimmed().isEmpty() ? QString() : QStringLiteral(" where ")) + cond;
-            }
+            const QString sql = ConsultaDeArticulos(pasada, Texto, PorCodigo, conImagen, limite, cond);
             muestra(sql, &dlg.CamposExtra());
             Resultado = dlg.Seleccion().trimmed();
         } else if (Igual(Tabla, "MA_DESTINATARIOS")) {
