@@ -889,6 +889,74 @@ void copiaFaltantes(DB_Dll& d, const QString& base, const Cambio& c, const QStri
     if (!copias.isEmpty()) Copia(d, base).Aplica(copias);
 }
 
+// Each column the rows set: its name, its place in a row, and the test that it differs.
+struct Puesta {
+    QString nombre;
+    int deFuente;
+    QString difiere;
+};
+
+// The columns of the target that a change's rows set, each with its test of a difference.
+QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& enDestino,
+                                const std::function<int(const QString&)>& lugar, bool sqlite, bool porServidor)
+{
+    QVector<Puesta> puestas;
+    for (const ColumnInfo& col : enDestino) {
+        if (excluidaDeActualizar(col.name)) continue;
+        const int i = lugar(col.name);
+        if (i < 0) continue;
+        QString t = tabla + u'.' + nombreEnSentencia(col.name);
+        QString v = QStringLiteral("tv.tv_a%1").arg(puestas.size() + 1);
+        // A long text compares on a server only as a plain one.
+        if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
+            t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
+            v = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v);
+        }
+        // A text compared as stored: a change of letter case is a change.
+        const QString como = esTexto(col.adoType()) || sqlite
+            ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
+            : QString();
+        // A server compares texts as if padded with blanks: their lengths tell a change only in
+        // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
+        const QString largo = esTexto(col.adoType()) && porServidor
+            ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
+            : QString();
+        puestas.push_back({col.name, i,
+                           QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+                               .arg(t, v, como, largo)});
+    }
+    return puestas;
+}
+
+// At an embedded target the columns an index holds (the key among them) go first, by an
+// UPDATE of their own that touches only rows where one of them changed: the engine
+// rewrites every index holding a column a statement sets, even to the same value, and the
+// rows of a mass run change in the other columns. Where a trigger could tell, one UPDATE.
+QVector<QVector<int>> tandasDePuestas(DbProvider& cnn, const QString& tabla, const QStringList& claves,
+                                      const QVector<Puesta>& puestas)
+{
+    QVector<QVector<int>> tandas;
+    if (auto* embebida = dynamic_cast<SqliteProvider*>(&cnn)) {
+        const SqliteProvider::Mantenimiento m = embebida->mantenimiento(tabla);
+        if (!m.todas) {
+            QSet<QString> apartadas = m.indexadas;
+            for (const QString& k : claves) apartadas.insert(campo(k).toUpper());
+            QStringList escritas;
+            for (const Puesta& p : std::as_const(puestas)) escritas << p.nombre;
+            const QStringList aparte = ColumnasAparte(escritas, apartadas, m.disparadores);
+            if (!aparte.isEmpty()) {
+                tandas.resize(2);
+                for (int j = 0; j < puestas.size(); ++j) tandas[aparte.contains(puestas[j].nombre) ? 0 : 1] << j;
+            }
+        }
+    }
+    if (tandas.isEmpty() && !puestas.isEmpty()) {
+        tandas.resize(1);
+        for (int j = 0; j < puestas.size(); ++j) tandas[0] << j;
+    }
+    return tandas;
+}
+
 // A copy with its rows' values, as the journal holds them, applied at the target: the rows the
 // target has take the values by their key where one of them differs (the statement itself
 // leaves alone a row whose values are the same, so that its triggers see no change), the rows
@@ -997,60 +1065,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         }
     }
     if (alguna) {
-        // Each column the rows set: its name, its place in a row, and the test that it differs.
-        struct Puesta {
-            QString nombre;
-            int deFuente;
-            QString difiere;
-        };
-        QVector<Puesta> puestas;
-        for (const ColumnInfo& col : enDestino) {
-            if (excluidaDeActualizar(col.name)) continue;
-            const int i = lugar(col.name);
-            if (i < 0) continue;
-            QString t = tabla + u'.' + nombreEnSentencia(col.name);
-            QString v = QStringLiteral("tv.tv_a%1").arg(puestas.size() + 1);
-            // A long text compares on a server only as a plain one.
-            if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
-                t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
-                v = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v);
-            }
-            // A text compared as stored: a change of letter case is a change.
-            const QString como = esTexto(col.adoType()) || sqlite
-                ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
-                : QString();
-            // A server compares texts as if padded with blanks: their lengths tell a change only in
-            // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
-            const QString largo = esTexto(col.adoType()) && porServidor
-                ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
-                : QString();
-            puestas.push_back({col.name, i,
-                               QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                                   .arg(t, v, como, largo)});
-        }
-        // At an embedded target the columns an index holds (the key among them) go first, by an
-        // UPDATE of their own that touches only rows where one of them changed: the engine
-        // rewrites every index holding a column a statement sets, even to the same value, and the
-        // rows of a mass run change in the other columns. Where a trigger could tell, one UPDATE.
-        QVector<QVector<int>> tandas;
-        if (auto* embebida = dynamic_cast<SqliteProvider*>(&cnn)) {
-            const SqliteProvider::Mantenimiento m = embebida->mantenimiento(tabla);
-            if (!m.todas) {
-                QSet<QString> apartadas = m.indexadas;
-                for (const QString& k : claves) apartadas.insert(campo(k).toUpper());
-                QStringList escritas;
-                for (const Puesta& p : std::as_const(puestas)) escritas << p.nombre;
-                const QStringList aparte = ColumnasAparte(escritas, apartadas, m.disparadores);
-                if (!aparte.isEmpty()) {
-                    tandas.resize(2);
-                    for (int j = 0; j < puestas.size(); ++j) tandas[aparte.contains(puestas[j].nombre) ? 0 : 1] << j;
-                }
-            }
-        }
-        if (tandas.isEmpty() && !puestas.isEmpty()) {
-            tandas.resize(1);
-            for (int j = 0; j < puestas.size(); ++j) tandas[0] << j;
-        }
+        const QVector<Puesta> puestas = columnasPuestas(tabla, enDestino, lugar, sqlite, porServidor);
+        const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas);
         long cambiadas = 0;
         for (const QVector<int>& tanda : std::as_const(tandas)) {
             QStringList sets, difiere;
