@@ -140,6 +140,22 @@ TEST_F(ReciboTest, OrdenDePagoConSignoDelDebeAnticipoYCopias)
     }
 }
 
+// A voucher the receipt takes as payment (a credit note applied with it) prints as a payment line
+// of its own and adds to the payment means; the receipt itself is not one of them.
+TEST_F(ReciboTest, UnComprobanteTomadoComoPagoEsUnaLineaDeMedios)
+{
+    db->exec("INSERT INTO mv_aplicacion (tc, IDCOMPROBANTE, TC_PRINT, IDCOMPROBANTE_PRINT, TCO_ORIGEN, sucursal_origen, "
+             "numero_origen, letra_origen, CUENTA, IMPORTE) VALUES ('NC', '000100000005A', 'CB', '000200000001X', 'FC', "
+             "'0001', '00000012', 'A', 'C1', 200)");
+    QStringList formulas{QString()};
+    ModRecibos::GeneraAuxiliarRecibo_PagoCobranza("CB", "0002", "00000001", "X", "", formulas, 1, -1);
+    EXPECT_EQ(db->scalar("SELECT group_concat(COLUMNA4 || '|' || COLUMNA6 || '|' || COLUMNA8 || '|' || COLUMNA10, char(10)) "
+                         "FROM AUX_MV_CPTE WHERE USUARIO = 'CAJA1|ANA' AND COLUMNA4 IN ('NC', 'CB')")
+                  .toString(),
+              EnPantalla("NC|NC 000100000005A|200.00|   1"));
+    EXPECT_EQ(ModRecibos::UltimosTotales().mediosPago, Currency::fromInt(1600));
+}
+
 TEST_F(ReciboTest, SinAplicacionesNiAsientosNoEscribeNada)
 {
     db->exec("INSERT INTO AUX_MV_CPTE (USUARIO, TC, IDCOMPROBANTE) VALUES ('CAJA1|ANA', 'XX', 'viejo')");
