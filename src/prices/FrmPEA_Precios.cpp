@@ -22,7 +22,11 @@
 #include "ValorNumerico.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/ListasDelGrupo.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/PrecioArticulo.h"
+#include "replication/ModGruposEmp.h"
 
 namespace {
 
@@ -421,8 +425,18 @@ void FrmPEA_Precios::txtEdit_KeyDown(QLineEdit* Edt, int KeyCode)
     CampoValida(EditorActivo);
     if (CampoInvalido) return;
     m_grupoRehusado = false;
-    UpdateaCampo(Edt);
-    EditKeyCode(grillaDe(Edt), Edt, KeyCode, 0);
+    // The value and what follows it from it land together.
+    m_confirmando = true;
+    try {
+        UpdateaCampo(Edt);
+        EditKeyCode(grillaDe(Edt), Edt, KeyCode, 0);
+    } catch (...) {
+        m_confirmando = false;
+        m_pendientes.clear();
+        throw;
+    }
+    m_confirmando = false;
+    Graba();
 }
 
 void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
@@ -442,6 +456,12 @@ void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
 void FrmPEA_Precios::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada)
 {
     TextPropiedades(Edt, MsFlexGrid->Col());
+    // The draft holds sale lists only: with it in use a purchase list is not changed here.
+    if (MsFlexGrid == MSFlexGrid1 && Articulos::BorradorActivo()) {
+        MsgBox(QStringLiteral("Con el borrador de precios en uso, las listas de compras no se modifican."), MsgBoxStyle::Information,
+               QStringLiteral("Aviso al operador"));
+        return;
+    }
     if (!ColEdit(MsFlexGrid, MsFlexGrid->Col(), MsFlexGrid->Row())) {
         avanza(MsFlexGrid);
         return;
@@ -585,22 +605,26 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     Recalculando = true;
     const QString guardado = e->text();
     try {
+        // A sale list's margin and price follow the lists' rule, with the list's VAT (the one every
+        // road prices a list by); a purchase list's, the window's own arithmetic.
+        const bool venta = grid == MSFlexGrid2;
+        const Regla regla = venta ? reglaDe(grid, r) : Regla{};
         if (col == kColUtilidad) {
-            const Currency precio = CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(e->text()),
-                                                    monto(grid->TextMatrix(r, P)), false);
+            const Currency costo = monto(grid->TextMatrix(r, kColCosto));
+            const Currency precio = venta ? PrecioArticulo::Precio(costo, monto(e->text()), regla.iva)
+                                          : CalPorcUtilidad(costo, monto(e->text()), monto(grid->TextMatrix(r, P)), false);
             grid->setTextMatrix(r, P, ModFormato::FmtMoneda(precio, -1, false, 0));
-            e->setText(precio.toString(4));
+            e->setText(ModFormato::FmtPlano(precio));
             EditorActivo = e;
             TextPropiedades(e, P);
             UpdateaCampo(EditorActivo);
         } else {
-            const Currency margen =
-                col == kColCosto
-                    ? CalPorcUtilidad(monto(e->text()), monto(grid->TextMatrix(r, kColUtilidad)), monto(grid->TextMatrix(r, P)), true)
-                    : CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(grid->TextMatrix(r, kColUtilidad)),
-                                      monto(e->text()), true);
+            const Currency costo = monto(col == kColCosto ? e->text() : grid->TextMatrix(r, kColCosto));
+            const Currency precio = monto(col == kColCosto ? grid->TextMatrix(r, P) : e->text());
+            const Currency margen = venta ? CostoArticulo::MargenLista(regla.ajustes, precio, costo, regla.conIva, regla.tasa, regla.exento)
+                                          : CalPorcUtilidad(costo, monto(grid->TextMatrix(r, kColUtilidad)), precio, true);
             grid->setTextMatrix(r, kColUtilidad, ModFormato::FmtMoneda(margen, -1, false, 0));
-            e->setText(margen.toString(4));
+            e->setText(ModFormato::FmtPlano(margen));
             EditorActivo = e;
             SetDataField(e, QStringLiteral("Utilidad"));
             UpdateaCampo(EditorActivo);
@@ -612,6 +636,29 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     }
     e->setText(guardado);
     Recalculando = false;
+}
+
+FrmPEA_Precios::Regla FrmPEA_Precios::reglaDe(KxFlexGrid* grid, int r) const
+{
+    Regla regla;
+    regla.ajustes = CostoArticulo::Configurados();
+    const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();
+    const QString donde = K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0
+                              ? QStringLiteral("p.ID = ") + QString::number(Util().ValorLong(K))
+                              : QStringLiteral("p.GRUPO = ") + Q(grid->TextMatrix(r, 1)) + QStringLiteral(" AND p.IDARTICULO = ") +
+                                    Q(m_origen.IdArticulo) + QStringLiteral(" AND p.TIPOLISTA = 'V'");
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT p.CONIVA, a.TASAIVA, a.EXENTO FROM V_MA_PRECIOS p INNER JOIN V_MA_ARTICULOS a ON "
+                                       "a.IDARTICULO = p.IDARTICULO WHERE ") +
+                            donde + QStringLiteral(" ORDER BY p.ID"),
+                        rs, nullptr, 0, 1, -1, true);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        regla.conIva = Util().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0;
+        PrecioArticulo::IvaArticulo(rs->field(QStringLiteral("TASAIVA")), rs->field(QStringLiteral("EXENTO")), regla.tasa, regla.exento);
+    }
+    Db().CierraRecordset(rs);
+    regla.iva = PrecioArticulo::IvaDe(regla.conIva, regla.exento, regla.tasa);
+    return regla;
 }
 
 // ---- cell rules ------------------------------------------------------------------------------------------
@@ -695,9 +742,6 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
 
 void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
 {
-    auto trata = [](const ProgramError& e) {
-        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
-    };
     try {
         const QString D = DataField(txt).trimmed();
         QString C;
@@ -711,18 +755,17 @@ void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
                    QStringLiteral("Aviso al operador"));
             return;
         }
-        // The editor's text is the operator's (or the recalculated figure): the number it shows.
-        const QString t = txt->text().trimmed();
-        const QString valor = DB_Dll::SQLValue(ModFormato::ValorImporte(t).toString(), QStringLiteral("@"));
         KxFlexGrid* grid = grillaDe(txt);
         const int r = grid->Row();
         const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();
-        QString sql;
+        // The editor's text is the operator's (or the recalculated figure): the number it shows.
+        Escritura e{C, ModFormato::ValorImporte(txt->text().trimmed()), QString(), QString(),
+                    grid == MSFlexGrid1 ? QStringLiteral("C") : QStringLiteral("V")};
         if (K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0) {
-            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
-                  QStringLiteral(", DESDETRIGGER = 0 WHERE ID = ") + QString::number(Util().ValorLong(K));
+            e.id = QString::number(Util().ValorLong(K));
         } else {
-            const QString G = grid->TextMatrix(r, 1);
+            e.grupo = grid->TextMatrix(r, 1);
+            // Asked before anything is written: no transaction is open while the question is shown.
             if (!Recalculando) {
                 if (MsgBox(QStringLiteral("Ha cambiado un valor a un grupo, lo cual afectará a todas las listas de precios "
                                           "que integran este grupo.") +
@@ -733,15 +776,86 @@ void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
                     return;
                 }
             }
-            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
-                  QStringLiteral(", DESDETRIGGER = 0 WHERE GRUPO = ") + Q(G) + QStringLiteral(" AND IDARTICULO = ") +
-                  Q(m_origen.IdArticulo);
         }
-        RunTreatedStep(trata, [&] {
-            if (!Db().gCnn) throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
-            Db().gCnn->execute(sql);
-        });
+        m_pendientes.push_back(e);
+        if (!m_confirmando) Graba();
         QCoreApplication::processEvents();
     } catch (const StepAbandoned&) {
     }
+}
+
+void FrmPEA_Precios::Graba()
+{
+    const std::vector<Escritura> pendientes = std::move(m_pendientes);
+    m_pendientes.clear();
+    if (pendientes.empty()) return;
+    auto trata = [](const ProgramError& e) {
+        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
+    };
+    try {
+        RunTreatedStep(trata, [&] {
+            DbProvider* cnn = Db().gCnn.get();
+            if (!cnn || !cnn->isOpen())
+                throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
+            QStringList sentencias, borradores;
+            cnn->beginTransaction();
+            try {
+                for (const Escritura& e : pendientes) Escribe(e, sentencias, borradores);
+                // Journalled in the write's own transaction, as the sale prices form's are.
+                if (!sentencias.isEmpty())
+                    ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), sentencias.join(QLatin1Char('\n')));
+                for (const QString& condicion : borradores)
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
+                                                     QString(), QString(), QString(), condicion);
+                cnn->commitTransaction();
+            } catch (...) {
+                // Undone before the error treatment asks anything.
+                try {
+                    if (cnn->inTransaction()) cnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
+        });
+    } catch (const StepAbandoned&) {
+    }
+}
+
+void FrmPEA_Precios::Escribe(const Escritura& e, QStringList& sentencias, QStringList& borradores)
+{
+    const QString donde = e.grupo.isNull() ? QStringLiteral("ID = ") + e.id
+                                           : QStringLiteral("GRUPO = ") + Q(e.grupo) + QStringLiteral(" AND IDARTICULO = ") +
+                                                 Q(m_origen.IdArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(e.tipo);
+    if (!Articulos::BorradorActivo()) {
+        const QString sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + e.columna + QStringLiteral(" = ") +
+                            DB_Dll::SQLValue(e.valor.toString(), QStringLiteral("@")) + QStringLiteral(", DESDETRIGGER = 0 WHERE ") +
+                            donde;
+        Db().gCnn->execute(sql);
+        sentencias << sql;
+        return;
+    }
+    // The draft's row of the list, or of the group as its first list (the one the grid shows):
+    // nothing live changes until the draft is applied.
+    RecordsetPtr p;
+    Db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO, IDLISTA FROM V_MA_PRECIOS WHERE ") + donde + QStringLiteral(" ORDER BY ID"), p,
+                        nullptr, 0, 1, -1, true);
+    if (!p || !p->isOpen() || p->eof()) {
+        Db().CierraRecordset(p);
+        throw ProgramError(3021, QStringLiteral("La lista de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
+    }
+    // Untrimmed: the codes as stored, so that the apply finds the list's rows.
+    const QString articulo = p->field(QStringLiteral("IdArticulo")).toString();
+    const QString lista = p->field(QStringLiteral("IdLista")).toString();
+    Db().CierraRecordset(p);
+    const QString tipo = e.grupo.isNull() ? QStringLiteral("V") : QStringLiteral("G");
+    RecordsetPtr b = Articulos::AbreBorradorDesdeLista(articulo, tipo, lista);
+    if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
+    // A group's row is applied to the lists of the group it names.
+    if (!e.grupo.isNull()) b->setField(QStringLiteral("Nombre"), e.grupo);
+    b->setField(e.columna, e.valor.toVariant());
+    b->setField(QStringLiteral("desdetrigger"), 0);
+    b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+    b->update();
+    Db().CierraRecordset(b);
+    borradores << ListasDelGrupo::CondicionBorrador(articulo, tipo, lista);
 }

@@ -21,8 +21,10 @@
 
 #include "AperturasPlanilla.h"
 #include "EnPantalla.h"
+#include "FrmPEA_Precios.h"
 #include "FrmPreciosVenta.h"
 #include "HojaFixture.h"
+#include "KxFlexGrid.h"
 #include "PreciosVenta.h"
 #include "ScriptedOperator.h"
 #include "articles/quickentry/FrmArtAlta.h"
@@ -42,6 +44,7 @@ enum class Camino {
     Formulario,   // the edition's article form opened with F11: the supplier's list price
     AltaRapida,   // the quick entry on the article (F5), its cost
     PreciosVenta, // the sale prices form: the list WEB's sale price
+    PreciosClase, // the class-price form ("Precios"): the list WEB's sale price
     Aumento,      // "Aumentar %  o  MarkUP": 10 % on the first sale list
 };
 
@@ -64,6 +67,8 @@ const Caso kCasos[] = {
     {"AltaRapidaMinorista", Camino::AltaRapida, true, "800"},
     {"PreciosVentaEstandar", Camino::PreciosVenta, false, "999.5"},
     {"PreciosVentaMinorista", Camino::PreciosVenta, true, "999.5"},
+    {"PreciosClaseEstandar", Camino::PreciosClase, false, "999.5"},
+    {"PreciosClaseMinorista", Camino::PreciosClase, true, "999.5"},
     {"AumentoEstandar", Camino::Aumento, false, "10"},
     {"AumentoMinorista", Camino::Aumento, true, "10"},
 };
@@ -94,6 +99,10 @@ protected:
                      "WHERE q.IDARTICULO = V_MA_PRECIOS.IDARTICULO AND q.TIPOLISTA = 'V' AND trim(q.IDLISTA) = '1') "
                      "WHERE TIPOLISTA = 'V' AND trim(IDLISTA) = '2' AND ID IN (SELECT ID FROM V_MA_PRECIOS WHERE " + Donde(4) + ")");
         }
+        // The class-price form edits a list's row under its name.
+        if (GetParam().camino == Camino::PreciosClase)
+            db->exec("UPDATE V_MA_PRECIOS SET NOMBRE = (SELECT c.NOMBRE FROM V_MA_PRECIOSCAB c WHERE c.IDLISTA = V_MA_PRECIOS.IDLISTA "
+                     "AND c.TIPOLISTA = V_MA_PRECIOS.TIPOLISTA) WHERE " + Donde(4));
         // Barcodes whose check digits hold: the standard form's save asks nothing about them.
         db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
         db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567904' WHERE ID = 5");
@@ -263,6 +272,28 @@ protected:
             EXPECT_TRUE(w.isNull()) << TestOperator().messages().join("|").toStdString();
             if (w) w->close();
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            break;
+        }
+        case Camino::PreciosClase: {
+            g()->setRow(Fila(id));
+            FrmPEA_Precios w(FrmPEA_Precios::DesdePlanilla(*g(), {f->NOM_PCLASE1, f->NOM_PCLASE2, f->NOM_PCLASE3, f->NOM_PCLASE4,
+                                                               f->NOM_PCLASE5, f->NOM_PCLASE6, f->NOM_PCLASE7, f->NOM_PCLASE8}));
+            ASSERT_TRUE(w.Form_Load());
+            w.show();
+            KxFlexGrid* v = w.MSFlexGrid2;
+            int fila = -1;
+            for (int r = 1; r < v->Rows(); ++r)
+                if (v->TextMatrix(r, 1).trimmed() == "WEB") fila = r;
+            ASSERT_GT(fila, 0);
+            v->setRow(fila);
+            v->setCol(2 + kClaseVenta);
+            v->setFocus();
+            const QString precio = EnPantalla(texto);
+            QTest::keyClick(v, precio.at(0).toLatin1());
+            ASSERT_FALSE(w.txtEditV->isHidden());
+            QTest::keyClicks(w.txtEditV, precio.mid(1));
+            QTest::keyClick(w.txtEditV, Qt::Key_Return);
+            QTest::keyClick(v, Qt::Key_Escape);
             break;
         }
         case Camino::Aumento: {
