@@ -425,6 +425,44 @@ INSTANTIATE_TEST_SUITE_P(Ediciones, DosCaminos,
                          ::testing::Values(Caso{"Estandar", Camino::Hoja, false, "850"}, Caso{"Minorista", Camino::Hoja, true, "850"}),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
+// The retail form makes the cost from the supplier's list price (ClasePrecioListaProv) and what
+// goes onto it, and keeps its "Costo" field locked: a cost typed there is refused with the form's
+// message, once, and the save writes nothing of it anywhere.
+class CostoBloqueado : public CostoCaminos {};
+
+TEST_P(CostoBloqueado, ACostTypedInTheRetailFormIsRefusedWithItsMessage)
+{
+    Prepara();
+    Cfg("ClasePrecioListaProv", "1");
+    ModConfiguracion::ResetModConfiguracion();
+    std::map<QString, std::string> antes;
+    for (const QString& base : Bases()) antes[base] = Vivos(base, 5);
+    AbreSobre(5);
+    g()->setRow(Fila(5));
+    f->chkActivos->setFocus();
+    EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* costo = CampoDe(forma, "Costo");
+        const QString mostrado = costo->text();
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        TecleaCampo(forma, "Costo", EnPantalla("900"));
+        EXPECT_EQ(costo->text(), mostrado);
+        ASSERT_EQ(TestOperator().messages().size(), 1);
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith("El Costo se calcula con el precio de lista del proveedor"))
+            << TestOperator().messages()[0].toStdString();
+        TestOperator().clear();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    for (const QString& base : Bases()) EXPECT_EQ(Vivos(base, 5), antes[base]) << base.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Minorista, CostoBloqueado, ::testing::Values(Caso{"Formulario", Camino::Formulario, true, "900"}),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
 } // namespace
 
 } // namespace test_planilla_costo_caminos
