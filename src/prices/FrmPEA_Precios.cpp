@@ -599,6 +599,8 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     if (m_grupoRehusado) return;
     const int r = grid->Row();
     const int col = grid->Col();
+    // A sale list's cost is the article's new cost: every list's margin follows it in its write.
+    if (grid == MSFlexGrid2 && col == kColCosto) return;
     QLineEdit* e = editorDe(grid);
     // The cells and the editor hold the operator's texts.
     auto monto = [&](const QString& t) { return ModFormato::ValorImporte(t); };
@@ -792,21 +794,19 @@ void FrmPEA_Precios::Graba()
     auto trata = [](const ProgramError& e) {
         return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
     };
+    bool costo = false;
     try {
         RunTreatedStep(trata, [&] {
             DbProvider* cnn = Db().gCnn.get();
             if (!cnn || !cnn->isOpen())
                 throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
-            QStringList sentencias, borradores;
+            std::vector<std::function<void()>> replicas;
+            costo = false;
             cnn->beginTransaction();
             try {
-                for (const Escritura& e : pendientes) Escribe(e, sentencias, borradores);
+                for (const Escritura& e : pendientes) costo = Escribe(e, replicas) || costo;
                 // Journalled in the write's own transaction, as the sale prices form's are.
-                if (!sentencias.isEmpty())
-                    ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), sentencias.join(QLatin1Char('\n')));
-                for (const QString& condicion : borradores)
-                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                     QString(), QString(), QString(), condicion);
+                for (const auto& replica : replicas) replica();
                 cnn->commitTransaction();
             } catch (...) {
                 // Undone before the error treatment asks anything.
@@ -818,24 +818,30 @@ void FrmPEA_Precios::Graba()
             }
         });
     } catch (const StepAbandoned&) {
+        return;
     }
+    // A new cost moved every list of the article: the grids show them as they stand.
+    if (costo && !Articulos::BorradorActivo()) refrescaCostos();
 }
 
-void FrmPEA_Precios::Escribe(const Escritura& e, QStringList& sentencias, QStringList& borradores)
+bool FrmPEA_Precios::Escribe(const Escritura& e, std::vector<std::function<void()>>& replicas)
 {
+    const bool borrador = Articulos::BorradorActivo();
     const QString donde = e.grupo.isNull() ? QStringLiteral("ID = ") + e.id
                                            : QStringLiteral("GRUPO = ") + Q(e.grupo) + QStringLiteral(" AND IDARTICULO = ") +
                                                  Q(m_origen.IdArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(e.tipo);
-    if (!Articulos::BorradorActivo()) {
+    // A sale list's cost is the article's: it becomes the article's new cost, with every list.
+    const bool costo = e.tipo == QLatin1String("V") && e.columna.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0;
+    if (!borrador && !costo) {
         const QString sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + e.columna + QStringLiteral(" = ") +
                             DB_Dll::SQLValue(e.valor.toString(), QStringLiteral("@")) + QStringLiteral(", DESDETRIGGER = 0 WHERE ") +
                             donde;
         Db().gCnn->execute(sql);
-        sentencias << sql;
-        return;
+        replicas.push_back([sql] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), sql); });
+        return false;
     }
-    // The draft's row of the list, or of the group as its first list (the one the grid shows):
-    // nothing live changes until the draft is applied.
+    // The list's row, or the group's first (the one the grid shows); the codes as stored
+    // (untrimmed), so that what is staged finds its rows again.
     RecordsetPtr p;
     Db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO, IDLISTA FROM V_MA_PRECIOS WHERE ") + donde + QStringLiteral(" ORDER BY ID"), p,
                         nullptr, 0, 1, -1, true);
@@ -843,19 +849,68 @@ void FrmPEA_Precios::Escribe(const Escritura& e, QStringList& sentencias, QStrin
         Db().CierraRecordset(p);
         throw ProgramError(3021, QStringLiteral("La lista de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
     }
-    // Untrimmed: the codes as stored, so that the apply finds the list's rows.
     const QString articulo = p->field(QStringLiteral("IdArticulo")).toString();
     const QString lista = p->field(QStringLiteral("IdLista")).toString();
     Db().CierraRecordset(p);
-    const QString tipo = e.grupo.isNull() ? QStringLiteral("V") : QStringLiteral("G");
-    RecordsetPtr b = Articulos::AbreBorradorDesdeLista(articulo, tipo, lista);
+    if (costo && !borrador) {
+        CostoArticulo::Ajustes a = CostoArticulo::Configurados();
+        QVector<QPair<QString, QString>> entradas;
+        a.replicas = &entradas;
+        CostoArticulo::Escribe(a, CostoArticulo::Cambio{articulo, e.valor, {}, {}, {}});
+        replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
+        return true;
+    }
+    // With the draft in use nothing live changes until it is applied: a cost is staged as the
+    // article's own row, a price or margin as the list's or the group's.
+    RecordsetPtr b;
+    QString condicion;
+    if (costo) {
+        RecordsetPtr art;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(articulo), art, nullptr, 0, 1, -1, true);
+        if (art && art->isOpen() && !art->eof()) b = Articulos::AbreBorradorBase(*art);
+        Db().CierraRecordset(art);
+        condicion = Articulos::CondicionBorradorBase(articulo);
+    } else {
+        const QString tipo = e.grupo.isNull() ? QStringLiteral("V") : QStringLiteral("G");
+        b = Articulos::AbreBorradorDesdeLista(articulo, tipo, lista);
+        // A group's row is applied to the lists of the group it names.
+        if (b && !e.grupo.isNull()) b->setField(QStringLiteral("Nombre"), e.grupo);
+        condicion = ListasDelGrupo::CondicionBorrador(articulo, tipo, lista);
+    }
     if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
-    // A group's row is applied to the lists of the group it names.
-    if (!e.grupo.isNull()) b->setField(QStringLiteral("Nombre"), e.grupo);
     b->setField(e.columna, e.valor.toVariant());
     b->setField(QStringLiteral("desdetrigger"), 0);
     b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
     b->update();
     Db().CierraRecordset(b);
-    borradores << ListasDelGrupo::CondicionBorrador(articulo, tipo, lista);
+    replicas.push_back([condicion] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
+                                         QString(), condicion);
+    });
+    return costo;
+}
+
+void FrmPEA_Precios::refrescaCostos()
+{
+    const std::pair<KxFlexGrid*, QString> grillas[] = {{MSFlexGrid1, QStringLiteral("C")}, {MSFlexGrid2, QStringLiteral("V")}};
+    for (const auto& [g, tipo] : grillas)
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString K = g->TextMatrix(r, g->Cols() - 1).trimmed();
+            if (K.isEmpty()) continue;
+            const QString donde = K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0
+                                      ? QStringLiteral("ID = ") + QString::number(Util().ValorLong(K))
+                                      : QStringLiteral("GRUPO = ") + Q(g->TextMatrix(r, 1)) + QStringLiteral(" AND IDARTICULO = ") +
+                                            Q(m_origen.IdArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(tipo);
+            RecordsetPtr rs;
+            Ignorando([&] {
+                Db().AbrirRecordset(QStringLiteral("SELECT COSTO, UTILIDAD FROM V_MA_PRECIOS WHERE ") + donde + QStringLiteral(" ORDER BY ID"),
+                                    rs, nullptr, 0, 1, -1, true);
+                if (rs && rs->isOpen() && !rs->eof()) {
+                    g->setTextMatrix(r, kColCosto, ModFormato::FmtMoneda(Util().ValorCurrency(rs->field(QStringLiteral("COSTO"))), -1, false, 0));
+                    g->setTextMatrix(r, kColUtilidad,
+                                     ModFormato::FmtMoneda(Util().ValorCurrency(rs->field(QStringLiteral("UTILIDAD"))), -1, false, 0));
+                }
+            });
+            Db().CierraRecordset(rs);
+        }
 }

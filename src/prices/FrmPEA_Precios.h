@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 #include "Currency.h"
@@ -130,7 +131,10 @@ private:
     };
     // Writes what the confirmation took, all of it in one transaction or none of it.
     void Graba();
-    void Escribe(const Escritura& e, QStringList& sentencias, QStringList& borradores);
+    // One value's write (or staging) and its journal entries; true where it was the article's cost.
+    bool Escribe(const Escritura& e, std::vector<std::function<void()>>& replicas);
+    // The cost and margin cells as the rows hold them.
+    void refrescaCostos();
 
     Origen m_origen;
     std::vector<Escritura> m_pendientes;

@@ -45,6 +45,7 @@ enum class Camino {
     AltaRapida,   // the quick entry on the article (F5), its cost
     PreciosVenta, // the sale prices form: the list WEB's sale price
     PreciosClase, // the class-price form ("Precios"): the list WEB's sale price
+    PreciosClaseCosto, // the same form: the list WEB's cost, the article's new cost
     Aumento,      // "Aumentar %  o  MarkUP": 10 % on the first sale list
 };
 
@@ -69,6 +70,8 @@ const Caso kCasos[] = {
     {"PreciosVentaMinorista", Camino::PreciosVenta, true, "999.5"},
     {"PreciosClaseEstandar", Camino::PreciosClase, false, "999.5"},
     {"PreciosClaseMinorista", Camino::PreciosClase, true, "999.5"},
+    {"PreciosClaseCostoEstandar", Camino::PreciosClaseCosto, false, "800"},
+    {"PreciosClaseCostoMinorista", Camino::PreciosClaseCosto, true, "800"},
     {"AumentoEstandar", Camino::Aumento, false, "10"},
     {"AumentoMinorista", Camino::Aumento, true, "10"},
 };
@@ -100,7 +103,7 @@ protected:
                      "WHERE TIPOLISTA = 'V' AND trim(IDLISTA) = '2' AND ID IN (SELECT ID FROM V_MA_PRECIOS WHERE " + Donde(4) + ")");
         }
         // The class-price form edits a list's row under its name.
-        if (GetParam().camino == Camino::PreciosClase)
+        if (GetParam().camino == Camino::PreciosClase || GetParam().camino == Camino::PreciosClaseCosto)
             db->exec("UPDATE V_MA_PRECIOS SET NOMBRE = (SELECT c.NOMBRE FROM V_MA_PRECIOSCAB c WHERE c.IDLISTA = V_MA_PRECIOS.IDLISTA "
                      "AND c.TIPOLISTA = V_MA_PRECIOS.TIPOLISTA) WHERE " + Donde(4));
         // Barcodes whose check digits hold: the standard form's save asks nothing about them.
@@ -274,7 +277,8 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             break;
         }
-        case Camino::PreciosClase: {
+        case Camino::PreciosClase:
+        case Camino::PreciosClaseCosto: {
             g()->setRow(Fila(id));
             FrmPEA_Precios w(FrmPEA_Precios::DesdePlanilla(*g(), {f->NOM_PCLASE1, f->NOM_PCLASE2, f->NOM_PCLASE3, f->NOM_PCLASE4,
                                                                f->NOM_PCLASE5, f->NOM_PCLASE6, f->NOM_PCLASE7, f->NOM_PCLASE8}));
@@ -286,7 +290,7 @@ protected:
                 if (v->TextMatrix(r, 1).trimmed() == "WEB") fila = r;
             ASSERT_GT(fila, 0);
             v->setRow(fila);
-            v->setCol(2 + kClaseVenta);
+            v->setCol(camino == Camino::PreciosClase ? 2 + kClaseVenta : 2);
             v->setFocus();
             const QString precio = EnPantalla(texto);
             QTest::keyClick(v, precio.at(0).toLatin1());
@@ -323,7 +327,7 @@ protected:
     bool CambiaCosto() const
     {
         const Camino c = GetParam().camino;
-        return c == Camino::Hoja || c == Camino::Formulario || c == Camino::AltaRapida;
+        return c == Camino::Hoja || c == Camino::Formulario || c == Camino::AltaRapida || c == Camino::PreciosClaseCosto;
     }
 };
 
