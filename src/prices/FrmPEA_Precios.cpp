@@ -22,7 +22,11 @@
 #include "ValorNumerico.h"
 #include "Operator.h"
 #include "ProgramError.h"
+#include "articles/rules/CostoArticulo.h"
+#include "articles/rules/ListasDelGrupo.h"
+#include "articles/rules/ModBorrador.h"
 #include "articles/rules/PrecioArticulo.h"
+#include "replication/ModGruposEmp.h"
 
 namespace {
 
@@ -421,8 +425,18 @@ void FrmPEA_Precios::txtEdit_KeyDown(QLineEdit* Edt, int KeyCode)
     CampoValida(EditorActivo);
     if (CampoInvalido) return;
     m_grupoRehusado = false;
-    UpdateaCampo(Edt);
-    EditKeyCode(grillaDe(Edt), Edt, KeyCode, 0);
+    // The value and what follows it from it land together.
+    m_confirmando = true;
+    try {
+        UpdateaCampo(Edt);
+        EditKeyCode(grillaDe(Edt), Edt, KeyCode, 0);
+    } catch (...) {
+        m_confirmando = false;
+        m_pendientes.clear();
+        throw;
+    }
+    m_confirmando = false;
+    Graba();
 }
 
 void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
@@ -442,6 +456,12 @@ void FrmPEA_Precios::txtEdit_KeyPress(QLineEdit* Edt, int& KeyAscii)
 void FrmPEA_Precios::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int KeyAscii, bool Tecleada)
 {
     TextPropiedades(Edt, MsFlexGrid->Col());
+    // The draft holds sale lists only: with it in use a purchase list is not changed here.
+    if (MsFlexGrid == MSFlexGrid1 && Articulos::BorradorActivo()) {
+        MsgBox(QStringLiteral("Con el borrador de precios en uso, las listas de compras no se modifican."), MsgBoxStyle::Information,
+               QStringLiteral("Aviso al operador"));
+        return;
+    }
     if (!ColEdit(MsFlexGrid, MsFlexGrid->Col(), MsFlexGrid->Row())) {
         avanza(MsFlexGrid);
         return;
@@ -579,28 +599,34 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     if (m_grupoRehusado) return;
     const int r = grid->Row();
     const int col = grid->Col();
+    // A sale list's cost is the article's new cost: every list's margin follows it in its write.
+    if (grid == MSFlexGrid2 && col == kColCosto) return;
     QLineEdit* e = editorDe(grid);
     // The cells and the editor hold the operator's texts.
     auto monto = [&](const QString& t) { return ModFormato::ValorImporte(t); };
     Recalculando = true;
     const QString guardado = e->text();
     try {
+        // A sale list's margin and price follow the lists' rule, with the list's VAT (the one every
+        // road prices a list by); a purchase list's, the window's own arithmetic.
+        const bool venta = grid == MSFlexGrid2;
+        const Regla regla = venta ? reglaDe(grid, r) : Regla{};
         if (col == kColUtilidad) {
-            const Currency precio = CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(e->text()),
-                                                    monto(grid->TextMatrix(r, P)), false);
+            const Currency costo = monto(grid->TextMatrix(r, kColCosto));
+            const Currency precio = venta ? PrecioArticulo::Precio(costo, monto(e->text()), regla.iva)
+                                          : CalPorcUtilidad(costo, monto(e->text()), monto(grid->TextMatrix(r, P)), false);
             grid->setTextMatrix(r, P, ModFormato::FmtMoneda(precio, -1, false, 0));
-            e->setText(precio.toString(4));
+            e->setText(ModFormato::FmtPlano(precio));
             EditorActivo = e;
             TextPropiedades(e, P);
             UpdateaCampo(EditorActivo);
         } else {
-            const Currency margen =
-                col == kColCosto
-                    ? CalPorcUtilidad(monto(e->text()), monto(grid->TextMatrix(r, kColUtilidad)), monto(grid->TextMatrix(r, P)), true)
-                    : CalPorcUtilidad(monto(grid->TextMatrix(r, kColCosto)), monto(grid->TextMatrix(r, kColUtilidad)),
-                                      monto(e->text()), true);
+            const Currency costo = monto(col == kColCosto ? e->text() : grid->TextMatrix(r, kColCosto));
+            const Currency precio = monto(col == kColCosto ? grid->TextMatrix(r, P) : e->text());
+            const Currency margen = venta ? CostoArticulo::MargenLista(regla.ajustes, precio, costo, regla.conIva, regla.tasa, regla.exento)
+                                          : CalPorcUtilidad(costo, monto(grid->TextMatrix(r, kColUtilidad)), precio, true);
             grid->setTextMatrix(r, kColUtilidad, ModFormato::FmtMoneda(margen, -1, false, 0));
-            e->setText(margen.toString(4));
+            e->setText(ModFormato::FmtPlano(margen));
             EditorActivo = e;
             SetDataField(e, QStringLiteral("Utilidad"));
             UpdateaCampo(EditorActivo);
@@ -612,6 +638,29 @@ void FrmPEA_Precios::recalcula(KxFlexGrid* grid)
     }
     e->setText(guardado);
     Recalculando = false;
+}
+
+FrmPEA_Precios::Regla FrmPEA_Precios::reglaDe(KxFlexGrid* grid, int r) const
+{
+    Regla regla;
+    regla.ajustes = CostoArticulo::Configurados();
+    const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();
+    const QString donde = K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0
+                              ? QStringLiteral("p.ID = ") + QString::number(Util().ValorLong(K))
+                              : QStringLiteral("p.GRUPO = ") + Q(grid->TextMatrix(r, 1)) + QStringLiteral(" AND p.IDARTICULO = ") +
+                                    Q(m_origen.IdArticulo) + QStringLiteral(" AND p.TIPOLISTA = 'V'");
+    RecordsetPtr rs;
+    Db().AbrirRecordset(QStringLiteral("SELECT p.CONIVA, a.TASAIVA, a.EXENTO FROM V_MA_PRECIOS p INNER JOIN V_MA_ARTICULOS a ON "
+                                       "a.IDARTICULO = p.IDARTICULO WHERE ") +
+                            donde + QStringLiteral(" ORDER BY p.ID"),
+                        rs, nullptr, 0, 1, -1, true);
+    if (rs && rs->isOpen() && !rs->eof()) {
+        regla.conIva = Util().ValorLong(rs->field(QStringLiteral("CONIVA"))) != 0;
+        PrecioArticulo::IvaArticulo(rs->field(QStringLiteral("TASAIVA")), rs->field(QStringLiteral("EXENTO")), regla.tasa, regla.exento);
+    }
+    Db().CierraRecordset(rs);
+    regla.iva = PrecioArticulo::IvaDe(regla.conIva, regla.exento, regla.tasa);
+    return regla;
 }
 
 // ---- cell rules ------------------------------------------------------------------------------------------
@@ -695,9 +744,6 @@ void FrmPEA_Precios::CampoValida(QLineEdit* Texto)
 
 void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
 {
-    auto trata = [](const ProgramError& e) {
-        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
-    };
     try {
         const QString D = DataField(txt).trimmed();
         QString C;
@@ -711,18 +757,17 @@ void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
                    QStringLiteral("Aviso al operador"));
             return;
         }
-        // The editor's text is the operator's (or the recalculated figure): the number it shows.
-        const QString t = txt->text().trimmed();
-        const QString valor = DB_Dll::SQLValue(ModFormato::ValorImporte(t).toString(), QStringLiteral("@"));
         KxFlexGrid* grid = grillaDe(txt);
         const int r = grid->Row();
         const QString K = grid->TextMatrix(r, grid->Cols() - 1).trimmed();
-        QString sql;
+        // The editor's text is the operator's (or the recalculated figure): the number it shows.
+        Escritura e{C, ModFormato::ValorImporte(txt->text().trimmed()), QString(), QString(),
+                    grid == MSFlexGrid1 ? QStringLiteral("C") : QStringLiteral("V")};
         if (K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0) {
-            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
-                  QStringLiteral(", DESDETRIGGER = 0 WHERE ID = ") + QString::number(Util().ValorLong(K));
+            e.id = QString::number(Util().ValorLong(K));
         } else {
-            const QString G = grid->TextMatrix(r, 1);
+            e.grupo = grid->TextMatrix(r, 1);
+            // Asked before anything is written: no transaction is open while the question is shown.
             if (!Recalculando) {
                 if (MsgBox(QStringLiteral("Ha cambiado un valor a un grupo, lo cual afectará a todas las listas de precios "
                                           "que integran este grupo.") +
@@ -733,15 +778,139 @@ void FrmPEA_Precios::UpdateaCampo(QLineEdit* txt)
                     return;
                 }
             }
-            sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + C + QStringLiteral(" = ") + valor +
-                  QStringLiteral(", DESDETRIGGER = 0 WHERE GRUPO = ") + Q(G) + QStringLiteral(" AND IDARTICULO = ") +
-                  Q(m_origen.IdArticulo);
         }
-        RunTreatedStep(trata, [&] {
-            if (!Db().gCnn) throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
-            Db().gCnn->execute(sql);
-        });
+        m_pendientes.push_back(e);
+        if (!m_confirmando) Graba();
         QCoreApplication::processEvents();
     } catch (const StepAbandoned&) {
     }
+}
+
+void FrmPEA_Precios::Graba()
+{
+    const std::vector<Escritura> pendientes = std::move(m_pendientes);
+    m_pendientes.clear();
+    if (pendientes.empty()) return;
+    auto trata = [](const ProgramError& e) {
+        return Util().TratamientoErrores(e, MsgBoxStyle::AbortRetryIgnore | MsgBoxStyle::Critical, QStringLiteral("UpdateaCampo"));
+    };
+    bool costo = false;
+    try {
+        RunTreatedStep(trata, [&] {
+            DbProvider* cnn = Db().gCnn.get();
+            if (!cnn || !cnn->isOpen())
+                throw ProgramError(3709, QStringLiteral("La conexión no está abierta."), QStringLiteral("UpdateaCampo"));
+            std::vector<std::function<void()>> replicas;
+            costo = false;
+            cnn->beginTransaction();
+            try {
+                for (const Escritura& e : pendientes) costo = Escribe(e, replicas) || costo;
+                // Journalled in the write's own transaction, as the sale prices form's are.
+                for (const auto& replica : replicas) replica();
+                cnn->commitTransaction();
+            } catch (...) {
+                // Undone before the error treatment asks anything.
+                try {
+                    if (cnn->inTransaction()) cnn->rollbackTransaction();
+                } catch (const ProgramError&) {
+                }
+                throw;
+            }
+        });
+    } catch (const StepAbandoned&) {
+        return;
+    }
+    // A new cost moved every list of the article: the grids show them as they stand.
+    if (costo && !Articulos::BorradorActivo()) refrescaCostos();
+}
+
+bool FrmPEA_Precios::Escribe(const Escritura& e, std::vector<std::function<void()>>& replicas)
+{
+    const bool borrador = Articulos::BorradorActivo();
+    const QString donde = e.grupo.isNull() ? QStringLiteral("ID = ") + e.id
+                                           : QStringLiteral("GRUPO = ") + Q(e.grupo) + QStringLiteral(" AND IDARTICULO = ") +
+                                                 Q(m_origen.IdArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(e.tipo);
+    // A sale list's cost is the article's: it becomes the article's new cost, with every list.
+    const bool costo = e.tipo == QLatin1String("V") && e.columna.compare(QLatin1String("COSTO"), Qt::CaseInsensitive) == 0;
+    if (!borrador && !costo) {
+        const QString sql = QStringLiteral("UPDATE V_MA_PRECIOS SET ") + e.columna + QStringLiteral(" = ") +
+                            DB_Dll::SQLValue(e.valor.toString(), QStringLiteral("@")) + QStringLiteral(", DESDETRIGGER = 0 WHERE ") +
+                            donde;
+        Db().gCnn->execute(sql);
+        replicas.push_back([sql] { ModGruposEmp::ReplicaSentenciaPuntosVenta(QStringLiteral("V_MA_PRECIOS"), sql); });
+        return false;
+    }
+    // The list's row, or the group's first (the one the grid shows); the codes as stored
+    // (untrimmed), so that what is staged finds its rows again.
+    RecordsetPtr p;
+    Db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO, IDLISTA FROM V_MA_PRECIOS WHERE ") + donde + QStringLiteral(" ORDER BY ID"), p,
+                        nullptr, 0, 1, -1, true);
+    if (!p || !p->isOpen() || p->eof()) {
+        Db().CierraRecordset(p);
+        throw ProgramError(3021, QStringLiteral("La lista de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
+    }
+    const QString articulo = p->field(QStringLiteral("IdArticulo")).toString();
+    const QString lista = p->field(QStringLiteral("IdLista")).toString();
+    Db().CierraRecordset(p);
+    if (costo && !borrador) {
+        CostoArticulo::Ajustes a = CostoArticulo::Configurados();
+        QVector<QPair<QString, QString>> entradas;
+        a.replicas = &entradas;
+        CostoArticulo::Escribe(a, CostoArticulo::Cambio{articulo, e.valor, {}, {}, {}});
+        replicas.push_back([entradas] { CostoArticulo::Journaliza(entradas); });
+        return true;
+    }
+    // With the draft in use nothing live changes until it is applied: a cost is staged as the
+    // article's own row, a price or margin as the list's or the group's.
+    RecordsetPtr b;
+    QString condicion;
+    if (costo) {
+        RecordsetPtr art;
+        Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(articulo), art, nullptr, 0, 1, -1, true);
+        if (art && art->isOpen() && !art->eof()) b = Articulos::AbreBorradorBase(*art);
+        Db().CierraRecordset(art);
+        condicion = Articulos::CondicionBorradorBase(articulo);
+    } else {
+        const QString tipo = e.grupo.isNull() ? QStringLiteral("V") : QStringLiteral("G");
+        b = Articulos::AbreBorradorDesdeLista(articulo, tipo, lista);
+        // A group's row is applied to the lists of the group it names.
+        if (b && !e.grupo.isNull()) b->setField(QStringLiteral("Nombre"), e.grupo);
+        condicion = ListasDelGrupo::CondicionBorrador(articulo, tipo, lista);
+    }
+    if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("UpdateaCampo"));
+    b->setField(e.columna, e.valor.toVariant());
+    b->setField(QStringLiteral("desdetrigger"), 0);
+    b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
+    b->update();
+    Db().CierraRecordset(b);
+    replicas.push_back([condicion] {
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
+                                         QString(), condicion);
+    });
+    return costo;
+}
+
+void FrmPEA_Precios::refrescaCostos()
+{
+    const std::pair<KxFlexGrid*, QString> grillas[] = {{MSFlexGrid1, QStringLiteral("C")}, {MSFlexGrid2, QStringLiteral("V")}};
+    for (const auto& [g, tipo] : grillas)
+        for (int r = 1; r < g->Rows(); ++r) {
+            const QString K = g->TextMatrix(r, g->Cols() - 1).trimmed();
+            if (K.isEmpty()) continue;
+            const QString donde = K.compare(QLatin1String("G"), Qt::CaseInsensitive) != 0
+                                      ? QStringLiteral("ID = ") + QString::number(Util().ValorLong(K))
+                                      : QStringLiteral("GRUPO = ") + Q(g->TextMatrix(r, 1)) + QStringLiteral(" AND IDARTICULO = ") +
+                                            Q(m_origen.IdArticulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(tipo);
+            RecordsetPtr rs;
+            Ignorando([&] {
+                Db().AbrirRecordset(QStringLiteral("SELECT COSTO, UTILIDAD FROM V_MA_PRECIOS WHERE ") + donde + QStringLiteral(" ORDER BY ID"),
+                                    rs, nullptr, 0, 1, -1, true);
+                if (rs && rs->isOpen() && !rs->eof()) {
+                    g->setTextMatrix(r, kColCosto, ModFormato::FmtMoneda(Util().ValorCurrency(rs->field(QStringLiteral("COSTO"))), -1, false, 0));
+                    g->setTextMatrix(r, kColUtilidad,
+                                     ModFormato::FmtMoneda(Util().ValorCurrency(rs->field(QStringLiteral("UTILIDAD"))), -1, false, 0));
+                }
+            });
+            Db().CierraRecordset(rs);
+        }
 }

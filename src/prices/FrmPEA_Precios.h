@@ -4,8 +4,11 @@
 #include <QString>
 
 #include <array>
+#include <functional>
+#include <vector>
 
 #include "Currency.h"
+#include "articles/rules/CostoArticulo.h"
 
 class KxFlexGrid;
 class QFrame;
@@ -15,7 +18,9 @@ class QLineEdit;
 // "Precios": every price list of one article in two grids (purchase lists above, sale lists
 // below), one row per list outside a group and one per group, edited in place through a
 // borderless editor over the cell. A confirmed cell is validated and written to V_MA_PRECIOS
-// at once; an edited cost, margin or sale price makes the row's margin or sale price follow.
+// at once; an edited cost, margin or sale price makes the row's margin or sale price follow, in
+// the same transaction, journalled for the points of sale. With the price draft in use the sale
+// lists' cells are staged instead, and the purchase lists are not edited here.
 class FrmPEA_Precios : public QDialog {
     Q_OBJECT
 public:
@@ -45,6 +50,8 @@ public:
     void TextPropiedades(QLineEdit* Texto, int Columna);
     void CampoValida(QLineEdit* Texto);
     bool ColEdit(KxFlexGrid* MsFlexGrid, int col, int Row);
+    // Takes the editor's value for its row (or group), asking first where it is a group's; written
+    // at once, or with the rest of the confirmation it is part of (the value that follows it).
     void UpdateaCampo(QLineEdit* txt);
     static Currency CalPorcUtilidad(const Currency& pBase, const Currency& pUtilidad, const Currency& pFinal,
                                     bool pCalUtilidad);
@@ -98,12 +105,40 @@ private:
     void recalcula(KxFlexGrid* grid);
     void revisaDesplazamiento(KxFlexGrid* grid);
     int columnaVenta() const;
+    // The lists' rule for a sale row's margin and price: the list's VAT (a group's, its first
+    // list's) and the article's rate and exemption.
+    struct Regla {
+        CostoArticulo::Ajustes ajustes;
+        bool conIva = false;
+        bool exento = false;
+        Currency tasa;
+        PrecioArticulo::Iva iva;
+    };
+    Regla reglaDe(KxFlexGrid* grid, int r) const;
     // Whether a column (by the editor's name for it) holds a number: the cost, a class, the margin.
     bool columnaNumerica(const QString& D) const;
     QString select(const QString& primera) const;
     int textoAncho(int letras) const;
 
+    // One value a confirmation writes: the price-row column, the value, and the list's row (its
+    // ID) or the group (its name, and the kind of its lists) it goes to.
+    struct Escritura {
+        QString columna;
+        Currency valor;
+        QString id;
+        QString grupo;
+        QString tipo;
+    };
+    // Writes what the confirmation took, all of it in one transaction or none of it.
+    void Graba();
+    // One value's write (or staging) and its journal entries; true where it was the article's cost.
+    bool Escribe(const Escritura& e, std::vector<std::function<void()>>& replicas);
+    // The cost and margin cells as the rows hold them.
+    void refrescaCostos();
+
     Origen m_origen;
+    std::vector<Escritura> m_pendientes;
+    bool m_confirmando = false; // a confirmation is under way: its values are written at its end
     bool m_grupoRehusado = false;
     QString m_rechazado; // the editor's text last refused (null: none)
 };

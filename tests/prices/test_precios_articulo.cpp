@@ -220,17 +220,26 @@ TEST_F(PreciosArticuloTest, AnAmountThePriceRowCannotHoldIsRefusedNamingTheColum
 TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
 {
     db->exec("UPDATE V_MA_PRECIOS SET DESDETRIGGER = 1");
+    db->exec("INSERT INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION, COSTO) VALUES ('MESA', 'Mesa de pino', 50)");
     auto f = Abre();
     KxFlexGrid* v = f->MSFlexGrid2;
-    // Cost 60 under the sale price 75: the margin becomes 25.
+    // A sale list's cost is the article's: 60 goes to the article and to every sale list, each
+    // margin worked again over its price (75 on 60 is 25, the group's first 70 on 60 is 16,67).
     Celda(*f, v, 1, 2);
     f->MsflexGridEdt(v, f->txtEditV, '6');
     QTest::keyClick(f->txtEditV, Qt::Key_0);
     QTest::keyClick(f->txtEditV, Qt::Key_Return);
-    EXPECT_DOUBLE_EQ(Precio(2, "COSTO"), 60);
+    EXPECT_DOUBLE_EQ(Num("V_MA_ARTICULOS", "COSTO", "IDARTICULO = 'MESA'"), 60);
+    for (int id : {2, 3, 4}) {
+        EXPECT_DOUBLE_EQ(Precio(id, "COSTO"), 60) << id;
+    }
     EXPECT_DOUBLE_EQ(Precio(2, "UTILIDAD"), 25);
-    EXPECT_EQ(v->TextMatrix(1, 2), "60");
+    EXPECT_DOUBLE_EQ(Precio(3, "UTILIDAD"), 16.67);
+    EXPECT_DOUBLE_EQ(Precio(4, "UTILIDAD"), 18.33);
+    EXPECT_DOUBLE_EQ(Precio(5, "COSTO"), 9); // another article in the group
+    EXPECT_EQ(v->TextMatrix(1, 2), EnPantalla("60.00"));
     EXPECT_EQ(v->TextMatrix(1, 11), EnPantalla("25.00"));
+    EXPECT_EQ(v->TextMatrix(2, 11), EnPantalla("16.67"));
     EXPECT_EQ(Valor("V_MA_PRECIOS", "DESDETRIGGER", "ID = 2").toInt(), 0);
     QCoreApplication::processEvents(); // the queued Right arrow
     EXPECT_EQ(v->Col(), 3);
@@ -245,7 +254,6 @@ TEST_F(PreciosArticuloTest, ACostOrMarginTypedMakesTheOtherFollow)
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO1"), 72);
     EXPECT_EQ(v->TextMatrix(1, 3), EnPantalla("72.00"));
     // The other rows are not touched.
-    EXPECT_DOUBLE_EQ(Precio(1, "COSTO"), 40);
     EXPECT_DOUBLE_EQ(Precio(3, "PRECIO1"), 70);
 
     // Margin 0 prices the class at the cost itself, never at 0.
@@ -286,6 +294,39 @@ TEST_F(PreciosArticuloTest, AGroupRowWritesEveryListOfTheArticleInTheGroupOnlyWh
     }
     EXPECT_DOUBLE_EQ(Precio(5, "PRECIO1"), 9); // another article in the same group
     EXPECT_DOUBLE_EQ(Precio(2, "PRECIO1"), 75);
+}
+
+// With the price draft in use a group's price and the margin that follows it are staged as the
+// group's draft row, asked first; nothing live changes. A purchase list, which the draft cannot
+// hold, opens no editor and says why.
+TEST_F(PreciosArticuloTest, WithTheDraftInUseAGroupIsStagedAndAPurchaseListIsNotEdited)
+{
+    Config("PreciosArticulosPorBorrador", "SI");
+    const QString vivos = "SELECT group_concat(COSTO || '/' || PRECIO1 || '/' || PRECIO2 || '/' || UTILIDAD, ' ') FROM V_MA_PRECIOS";
+    const QString antes = db->scalar(vivos).toString();
+    auto f = Abre();
+    KxFlexGrid* v = f->MSFlexGrid2;
+    Celda(*f, v, 2, 3);
+    f->MsflexGridEdt(v, f->txtEditV, '1');
+    QTest::keyClicks(f->txtEditV, "00");
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    QTest::keyClick(f->txtEditV, Qt::Key_Return);
+    EXPECT_TRUE(TestOperator().allAnswersUsed());
+    EXPECT_EQ(db->scalar(vivos).toString(), antes);
+    EXPECT_EQ(db->scalar("SELECT group_concat(TIPOLISTA || ':' || trim(IDLISTA) || ':' || NOMBRE || ':' || printf('%.2f:%.2f:%.2f', "
+                         "PRECIO1, UTILIDAD, PRECIO2), ' ') FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = 'MESA'")
+                  .toString(),
+              "G:V2:GRUPO A:100.00:100.00:0.00");
+    QCoreApplication::processEvents();
+
+    TestOperator().clear();
+    KxFlexGrid* c = f->MSFlexGrid1;
+    Celda(*f, c, 1, 2);
+    TestOperator().answerMsgBox(MsgBoxResult::OK);
+    f->MsflexGridEdt(c, f->txtEditC, '9', true);
+    EXPECT_EQ(TestOperator().messages(), QStringList{"Con el borrador de precios en uso, las listas de compras no se modifican."});
+    EXPECT_FALSE(f->txtEditC->isVisibleTo(f.get()));
+    EXPECT_EQ(db->scalar(vivos).toString(), antes);
 }
 
 TEST_F(PreciosArticuloTest, DeclinedGroupChangesAreNotFollowedByTheirDerivedValue)

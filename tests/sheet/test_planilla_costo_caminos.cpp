@@ -21,8 +21,10 @@
 
 #include "AperturasPlanilla.h"
 #include "EnPantalla.h"
+#include "FrmPEA_Precios.h"
 #include "FrmPreciosVenta.h"
 #include "HojaFixture.h"
+#include "KxFlexGrid.h"
 #include "PreciosVenta.h"
 #include "ScriptedOperator.h"
 #include "articles/quickentry/FrmArtAlta.h"
@@ -42,6 +44,8 @@ enum class Camino {
     Formulario,   // the edition's article form opened with F11: the supplier's list price
     AltaRapida,   // the quick entry on the article (F5), its cost
     PreciosVenta, // the sale prices form: the list WEB's sale price
+    PreciosClase, // the class-price form ("Precios"): the list WEB's sale price
+    PreciosClaseCosto, // the same form: the list WEB's cost, the article's new cost
     Aumento,      // "Aumentar %  o  MarkUP": 10 % on the first sale list
 };
 
@@ -64,6 +68,10 @@ const Caso kCasos[] = {
     {"AltaRapidaMinorista", Camino::AltaRapida, true, "800"},
     {"PreciosVentaEstandar", Camino::PreciosVenta, false, "999.5"},
     {"PreciosVentaMinorista", Camino::PreciosVenta, true, "999.5"},
+    {"PreciosClaseEstandar", Camino::PreciosClase, false, "999.5"},
+    {"PreciosClaseMinorista", Camino::PreciosClase, true, "999.5"},
+    {"PreciosClaseCostoEstandar", Camino::PreciosClaseCosto, false, "800"},
+    {"PreciosClaseCostoMinorista", Camino::PreciosClaseCosto, true, "800"},
     {"AumentoEstandar", Camino::Aumento, false, "10"},
     {"AumentoMinorista", Camino::Aumento, true, "10"},
 };
@@ -94,6 +102,10 @@ protected:
                      "WHERE q.IDARTICULO = V_MA_PRECIOS.IDARTICULO AND q.TIPOLISTA = 'V' AND trim(q.IDLISTA) = '1') "
                      "WHERE TIPOLISTA = 'V' AND trim(IDLISTA) = '2' AND ID IN (SELECT ID FROM V_MA_PRECIOS WHERE " + Donde(4) + ")");
         }
+        // The class-price form edits a list's row under its name.
+        if (GetParam().camino == Camino::PreciosClase || GetParam().camino == Camino::PreciosClaseCosto)
+            db->exec("UPDATE V_MA_PRECIOS SET NOMBRE = (SELECT c.NOMBRE FROM V_MA_PRECIOSCAB c WHERE c.IDLISTA = V_MA_PRECIOS.IDLISTA "
+                     "AND c.TIPOLISTA = V_MA_PRECIOS.TIPOLISTA) WHERE " + Donde(4));
         // Barcodes whose check digits hold: the standard form's save asks nothing about them.
         db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567898' WHERE ID = 4");
         db->exec("UPDATE V_MA_ARTICULOS SET CODIGOBARRA = '7791234567904' WHERE ID = 5");
@@ -265,6 +277,29 @@ protected:
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
             break;
         }
+        case Camino::PreciosClase:
+        case Camino::PreciosClaseCosto: {
+            g()->setRow(Fila(id));
+            FrmPEA_Precios w(FrmPEA_Precios::DesdePlanilla(*g(), {f->NOM_PCLASE1, f->NOM_PCLASE2, f->NOM_PCLASE3, f->NOM_PCLASE4,
+                                                               f->NOM_PCLASE5, f->NOM_PCLASE6, f->NOM_PCLASE7, f->NOM_PCLASE8}));
+            ASSERT_TRUE(w.Form_Load());
+            w.show();
+            KxFlexGrid* v = w.MSFlexGrid2;
+            int fila = -1;
+            for (int r = 1; r < v->Rows(); ++r)
+                if (v->TextMatrix(r, 1).trimmed() == "WEB") fila = r;
+            ASSERT_GT(fila, 0);
+            v->setRow(fila);
+            v->setCol(camino == Camino::PreciosClase ? 2 + kClaseVenta : 2);
+            v->setFocus();
+            const QString precio = EnPantalla(texto);
+            QTest::keyClick(v, precio.at(0).toLatin1());
+            ASSERT_FALSE(w.txtEditV->isHidden());
+            QTest::keyClicks(w.txtEditV, precio.mid(1));
+            QTest::keyClick(w.txtEditV, Qt::Key_Return);
+            QTest::keyClick(v, Qt::Key_Escape);
+            break;
+        }
         case Camino::Aumento: {
             InstalaAumento();
             // The confirmation, then what the sheet tells once the dialog is gone.
@@ -292,7 +327,7 @@ protected:
     bool CambiaCosto() const
     {
         const Camino c = GetParam().camino;
-        return c == Camino::Hoja || c == Camino::Formulario || c == Camino::AltaRapida;
+        return c == Camino::Hoja || c == Camino::Formulario || c == Camino::AltaRapida || c == Camino::PreciosClaseCosto;
     }
 };
 
@@ -392,6 +427,44 @@ TEST_P(DosCaminos, AStagedIncreaseAndAStagedCostAppliedLeaveEveryListOnTheNewCos
 
 INSTANTIATE_TEST_SUITE_P(Ediciones, DosCaminos,
                          ::testing::Values(Caso{"Estandar", Camino::Hoja, false, "850"}, Caso{"Minorista", Camino::Hoja, true, "850"}),
+                         [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
+
+// The retail form makes the cost from the supplier's list price (ClasePrecioListaProv) and what
+// goes onto it, and keeps its "Costo" field locked: a cost typed there is refused with the form's
+// message, once, and the save writes nothing of it anywhere.
+class CostoBloqueado : public CostoCaminos {};
+
+TEST_P(CostoBloqueado, ACostTypedInTheRetailFormIsRefusedWithItsMessage)
+{
+    Prepara();
+    Cfg("ClasePrecioListaProv", "1");
+    ModConfiguracion::ResetModConfiguracion();
+    std::map<QString, std::string> antes;
+    for (const QString& base : Bases()) antes[base] = Vivos(base, 5);
+    AbreSobre(5);
+    g()->setRow(Fila(5));
+    f->chkActivos->setFocus();
+    EnElFormulario(f->chkActivos, "FrmMA_ArticulosSuper", [&](QDialog* forma) {
+        forma->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(forma));
+        QLineEdit* costo = CampoDe(forma, "Costo");
+        const QString mostrado = costo->text();
+        TestOperator().answerMsgBox(MsgBoxResult::OK);
+        TecleaCampo(forma, "Costo", EnPantalla("900"));
+        EXPECT_EQ(costo->text(), mostrado);
+        ASSERT_EQ(TestOperator().messages().size(), 1);
+        EXPECT_TRUE(TestOperator().messages()[0].startsWith("El Costo se calcula con el precio de lista del proveedor"))
+            << TestOperator().messages()[0].toStdString();
+        TestOperator().clear();
+        QTest::keyClick(forma->focusWidget() ? forma->focusWidget() : forma, Qt::Key_F2);
+        EXPECT_FALSE(forma->isVisible()) << TestOperator().messages().join("|").toStdString();
+        EXPECT_TRUE(TestOperator().shown().empty()) << TestOperator().messages().join("|").toStdString();
+        if (forma->isVisible()) forma->hide();
+    });
+    for (const QString& base : Bases()) EXPECT_EQ(Vivos(base, 5), antes[base]) << base.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(Minorista, CostoBloqueado, ::testing::Values(Caso{"Formulario", Camino::Formulario, true, "900"}),
                          [](const ::testing::TestParamInfo<Caso>& i) { return std::string(i.param.nombre); });
 
 } // namespace

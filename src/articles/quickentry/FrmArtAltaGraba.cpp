@@ -310,24 +310,9 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
         });
     }
     if (!Lista.first.isEmpty()) {
-        RecordsetPtr b = Articulos::AbreBorradorLista(codigo25, Lista.first);
+        // A list not staged yet starts from what it holds.
+        RecordsetPtr b = Articulos::AbreBorradorDesdeLista(codigo25, QStringLiteral("V"), Lista.first);
         if (!b) throw ProgramError(3704, QStringLiteral("El borrador de precios no se pudo leer."), QStringLiteral("ActualizarDatos"));
-        if (!b->field(QStringLiteral("ID")).isValid()) {
-            // A list not staged yet starts from what it holds.
-            RecordsetPtr actual;
-            db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(codigo25) +
-                                    QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + Q(Lista.first),
-                                actual, nullptr, 0, 1, -1, true);
-            if (HayFila(actual))
-                for (const QString& c : {QStringLiteral("Nombre"), QStringLiteral("IdMoneda"), QStringLiteral("Costo"), QStringLiteral("Utilidad"),
-                                         QStringLiteral("precio1"), QStringLiteral("precio2"), QStringLiteral("precio3"), QStringLiteral("precio4"),
-                                         QStringLiteral("precio5"), QStringLiteral("precio6"), QStringLiteral("precio7"), QStringLiteral("precio8"),
-                                         QStringLiteral("precio9"), QStringLiteral("precio10"), QStringLiteral("CantidadOf2"),
-                                         QStringLiteral("CantidadOf3"), QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta"),
-                                         QStringLiteral("DESCRIPCIONARTICULO")})
-                    b->setField(c, actual->field(c));
-            db().CierraRecordset(actual);
-        }
         pon(b, Lista.second);
         db().CierraRecordset(b);
         const QString condicion = Articulos::CondicionBorradorLista(codigo25, Lista.first);

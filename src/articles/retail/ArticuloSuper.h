@@ -333,6 +333,10 @@ public:
     //
     // Entering a bound field: the active control, the lookup button, the cost field's tip.
     void TxtFields_GotFocus(int Index);
+    // What the operator is told on typing into the cost field, which the form keeps locked: the
+    // cost is made from the supplier's list price and what goes onto it, or from the components.
+    // Empty for any other field.
+    QString AvisoCostoBloqueado(int Index) const;
     // The title label follows the description as it is typed (index 1).
     void TxtFields_Change(int Index);
     // Leaving an amount field whose text the operator changed takes the value as Enter does (the

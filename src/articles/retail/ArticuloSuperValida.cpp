@@ -1075,6 +1075,14 @@ void ArticuloSuper::TxtFields_GotFocus(int Index)
     }
 }
 
+QString ArticuloSuper::AvisoCostoBloqueado(int Index) const
+{
+    if (Index < 0 || Index != IndiceCampo(QStringLiteral("Costo")) || !TxtFields[Index].Locked) return QString();
+    if (chkCosto != 0) return QStringLiteral("El Costo se Calcula Automáticamente segun insumos!!!");
+    return QStringLiteral("El Costo se calcula con el precio de lista del proveedor, sus descuentos y recargos, el flete, el seguro "
+                          "y los impuestos: ingrese el precio de lista.");
+}
+
 void ArticuloSuper::TxtFields_LostFocus(int Index)
 {
     if (Index < 0 || Index >= TxtFields.size() || !CampoCambiado || !TxtFields[Index].Numerico)

@@ -979,8 +979,17 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
         // the other numbers go through the general filter; "." and "," become the workstation's
         // decimal mark as they are typed, so that what the field shows is what it reads.
         const QString t = k->text();
-        if (i >= 0 && !m_refrescando && t.size() == 1 && t.at(0).isPrint() &&
-            !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+        const bool tecleo = t.size() == 1 && t.at(0).isPrint() && !(k->modifiers() & (Qt::ControlModifier | Qt::AltModifier));
+        // A key typed in the locked cost field is told why it takes none, once while the field keeps the focus.
+        if (i >= 0 && !m_refrescando && tecleo && TxtFields[i]->isReadOnly()) {
+            const QString aviso = m->AvisoCostoBloqueado(i);
+            if (!aviso.isEmpty() && !m_costoAvisado) {
+                m_costoAvisado = true;
+                MsgBox(aviso, MsgBoxStyle::Information, QStringLiteral("Aviso al operador"));
+            }
+            return true;
+        }
+        if (i >= 0 && !m_refrescando && tecleo) {
             const int tecla = t.at(0).unicode();
             int ascii = tecla;
             dejaTextoDeLaTecla(i);
@@ -999,6 +1008,8 @@ bool FrmMA_ArticulosSuper::eventFilter(QObject* o, QEvent* e)
             m->IndiceCampoActual = i;
             m->ControlActivo = &m->TxtFields[i];
             m->CampoCambiado = false;
+            // The message box took the focus: coming back is not a new visit.
+            if (static_cast<QFocusEvent*>(e)->reason() != Qt::ActiveWindowFocusReason) m_costoAvisado = false;
         }
     } else if (e->type() == QEvent::FocusOut && !m_refrescando) {
         // Leaving a typed-over amount takes it, so that the cost shown is the one a save stores;

@@ -74,6 +74,7 @@ protected:
     void teclaFormulario(int codigo, Qt::KeyboardModifiers modificadores) override;
 
 private:
+    bool m_costoAvisado = false; // the locked cost field's message shown in this visit to it
     void construye();
     QWidget* construyeGenerales();
     QWidget* construyePrecios();

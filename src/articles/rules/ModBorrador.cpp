@@ -5,6 +5,7 @@
 #include "DB_Dll.h"
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
+#include "articles/rules/ListasDelGrupo.h"
 
 namespace Articulos {
 
@@ -66,6 +67,34 @@ RecordsetPtr AbreBorradorLista(const QString& IdArticulo, const QString& IdLista
         rs->setField(QStringLiteral("IdLista"), IdLista);
         rs->setField(QStringLiteral("DesdeTrigger"), 0);
     }
+    return rs;
+}
+
+RecordsetPtr AbreBorradorDesdeLista(const QString& IdArticulo, const QString& Tipo, const QString& IdLista)
+{
+    DB_Dll& db = ModGlobal::gDB();
+    RecordsetPtr rs;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE ") + ListasDelGrupo::CondicionBorrador(IdArticulo, Tipo, IdLista),
+                      rs, nullptr, 2, 3);
+    if (!rs || !rs->isOpen() || !rs->isEditable()) return nullptr;
+    if (!rs->eof()) return rs;
+    rs->addNew();
+    rs->setField(QStringLiteral("IdArticulo"), IdArticulo);
+    rs->setField(QStringLiteral("TipoLista"), Tipo);
+    rs->setField(QStringLiteral("IdLista"), IdLista);
+    rs->setField(QStringLiteral("DesdeTrigger"), 0);
+    RecordsetPtr actual;
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + DB_Dll::SQLValue(IdArticulo, QStringLiteral("'")) +
+                          QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + DB_Dll::SQLValue(IdLista, QStringLiteral("'")),
+                      actual, nullptr, 0, 1, -1, true);
+    if (actual && actual->isOpen() && !actual->eof()) {
+        QStringList columnas{QStringLiteral("Nombre"),        QStringLiteral("IdMoneda"),      QStringLiteral("Costo"),
+                             QStringLiteral("Utilidad"),      QStringLiteral("CantidadOf2"),   QStringLiteral("CantidadOf3"),
+                             QStringLiteral("FhOfertaDesde"), QStringLiteral("FhOfertaHasta"), QStringLiteral("DESCRIPCIONARTICULO")};
+        for (int k = 1; k <= 10; ++k) columnas << QStringLiteral("precio%1").arg(k);
+        for (const QString& c : columnas) rs->setField(c, actual->field(c));
+    }
+    db.CierraRecordset(actual);
     return rs;
 }
 

@@ -33,5 +33,10 @@ QString CondicionBorradorLista(const QString& IdArticulo, const QString& IdLista
 // draft has none. The caller sets the values (the user among them), calls update() and journals
 // the row by CondicionBorradorLista. Null when the draft could not be read.
 RecordsetPtr AbreBorradorLista(const QString& IdArticulo, const QString& IdLista);
+// An article's staged row of a sale list (kind "V") or of the group that list stands for (kind
+// "G"), by the list's code as stored (ListasDelGrupo::CondicionBorrador), or a new one that starts
+// from what the list's row holds live: the apply writes every column of the row, so what nobody
+// staged lands as it stands. Null when the draft could not be read.
+RecordsetPtr AbreBorradorDesdeLista(const QString& IdArticulo, const QString& Tipo, const QString& IdLista);
 
 } // namespace Articulos
