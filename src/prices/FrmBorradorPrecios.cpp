@@ -34,7 +34,7 @@
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "Operator.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 #include "sheet/PlanillaComandos.h"
 
 using PrecioBorrador::TipoClave;

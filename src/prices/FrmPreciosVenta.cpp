@@ -22,7 +22,7 @@
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "articles/window/ModAbrirArticulo.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace {
 QPointer<FrmPreciosVenta> gInstancia;

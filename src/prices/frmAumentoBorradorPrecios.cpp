@@ -21,7 +21,7 @@
 #include "frmActualizacionListasEnlazadas.h"
 #include "modAplicarAumento.h"
 #include "ValorNumerico.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 #include "sheet/Frm_PlanillaEdt.h"
 
 namespace {

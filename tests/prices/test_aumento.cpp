@@ -25,7 +25,7 @@
 #include "KxFlexGrid.h"
 #include "CajasReales.h"
 #include "Operator.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "modAplicarAumento.h"
 

@@ -45,7 +45,7 @@
 #include "articles/window/ModAbrirArticulo.h"
 #include "replication/Diario.h"
 #include "replication/ModGruposEmp.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace test_borrador {
 

@@ -47,7 +47,7 @@
 #include "frmAumentoBorradorPrecios.h"
 #include "modAplicarAumento.h"
 #include "replication/ModGruposEmp.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace test_borrador_recorrido {
 

@@ -19,7 +19,7 @@
 #include "SqliteProvider.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "replication/ModGruposEmp.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace test_precios_venta {
 

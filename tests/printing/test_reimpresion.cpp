@@ -2,7 +2,7 @@
 #include <QPdfWriter>
 
 #include "ImpresionFixture.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "driver/ImprimirComprobante.h"
 #include "reprint/ModReimpresion.h"
 

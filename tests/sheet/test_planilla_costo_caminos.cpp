@@ -30,7 +30,7 @@
 #include "articles/quickentry/FrmArtAlta.h"
 #include "articles/quickentry/FrmArtAltaEstado.h"
 #include "articles/rules/CostoArticulo.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "frmAumentoBorradorPrecios.h"
 
 namespace test_planilla_costo_caminos {

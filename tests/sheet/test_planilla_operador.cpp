@@ -29,7 +29,7 @@
 #include "articles/window/ModAbrirArticulo.h"
 #include "FrmBorradorPrecios.h"
 #include "frmAumentoBorradorPrecios.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace test_planilla_operador {
 

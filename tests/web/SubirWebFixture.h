@@ -19,7 +19,7 @@
 #include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "ModInicio.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "Paths.h"
 #include "ScriptedOperator.h"
 #include "TestDb.h"

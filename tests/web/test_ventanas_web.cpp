@@ -18,7 +18,7 @@
 #include "ftp/cFTP.h"
 #include "ftp/frmMainFTP.h"
 #include "publishing/FrmSubirWeb.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace test_ventanas_web {
 

@@ -3,7 +3,7 @@
 #include <QDialog>
 #include <QVector>
 
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 class ArtAlta;
 class QCheckBox;

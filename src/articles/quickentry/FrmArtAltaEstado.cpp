@@ -23,7 +23,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "articles/rules/PrecioArticulo.h"
 #include "ModSubConsultas.h"
 #include "Operator.h"

@@ -18,7 +18,7 @@
 #include "ModFechas.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "articles/rules/CostoArticulo.h"
 #include "articles/rules/ModBorrador.h"
 #include "articles/window/FilasGraba.h"

@@ -16,7 +16,7 @@
 #include "ModConfiguracion.h"
 #include "ModErrores.h"
 #include "ModFormato.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"

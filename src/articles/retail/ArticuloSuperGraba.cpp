@@ -18,7 +18,7 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"

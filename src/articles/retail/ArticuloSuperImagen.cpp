@@ -7,7 +7,7 @@
 #include "ExtSistema.h"
 #include "HttpClient.h"
 #include "ModFormato.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "Paths.h"
 #include "ProgramError.h"
 

@@ -21,7 +21,7 @@
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 using ModGlobal::gDB;
 

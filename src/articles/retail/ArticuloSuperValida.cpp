@@ -1,6 +1,6 @@
 #include "ArticuloSuper.h"
 #include "articles/window/ValidaCampos.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -9,7 +9,7 @@
 #include "HttpClient.h"
 #include "ModFechas.h"
 #include "ModFormato.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "Paths.h"
 #include "ProgramError.h"
 

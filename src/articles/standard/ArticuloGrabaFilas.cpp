@@ -11,7 +11,7 @@
 #include "ModFechas.h"
 #include "ModGlobal.h"
 #include "replication/ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "ModSQL.h"
 #include "Operator.h"
 #include "ProgramError.h"

@@ -20,7 +20,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "ProgramError.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "clsInputBox.h"
 
 using ModConfiguracion::Cfg;

@@ -5,7 +5,7 @@
 #include "Articulo.h"
 #include "articles/window/FilasGraba.h"
 #include "articles/window/ValidaCampos.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 #include <QDate>
 

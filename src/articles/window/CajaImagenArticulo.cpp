@@ -15,11 +15,11 @@
 #include "ModConfiguracion.h"
 #include "ModFormato.h"
 #include "ModGlobal.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 using ModConfiguracion::Cfg;
 

@@ -3,8 +3,8 @@
 #include "articles/pictures/FrmImgNew.h"
 #include "articles/pictures/FrmSimilares.h"
 #include "articles/pictures/ModExportarExcel.h"
-#include "articles/pictures/ModImagenesArticulo.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "articles/rules/ModImagenesArticulo.h"
+#include "VentanasRelacionadas.h"
 
 namespace ModImagenesArticulo {
 

@@ -3,7 +3,7 @@
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "kitchen/ModImprimeEnComandera.h"
 #include "receipt/ModRecibos.h"
 #include "driver/ImprimirComprobante.h"

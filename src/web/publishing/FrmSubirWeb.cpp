@@ -31,7 +31,7 @@
 #include "ModGlobal.h"
 #include "ProgramError.h"
 #include "ftp/frmMainFTP.h"
-#include "sheet/AperturasPlanilla.h"
+#include "AperturasPlanilla.h"
 
 namespace {
 

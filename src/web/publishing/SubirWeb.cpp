@@ -23,7 +23,7 @@
 #include "Operator.h"
 #include "Paths.h"
 #include "Win1252.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "ftp/cFTP.h"
 #include "publishing/AjustesPublicacion.h"
 #include "shop/KWBMySQL.h"

@@ -29,7 +29,7 @@
 #include "ModLanzador.h"
 #include "Operator.h"
 #include "Paths.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "ftp/ModTareaFTP.h"
 #include "ftp/cFTP.h"
 #include "publishing/AjustesPublicacion.h"

@@ -3,7 +3,7 @@
 #include "KWBMySQL.h"
 #include "ModImagenesKC.h"
 #include "ModLanzador.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "cloud/EnlacesPublicos.h"
 #include "cloud/ModKesaCore.h"
 #include "ftp/ModTareaFTP.h"

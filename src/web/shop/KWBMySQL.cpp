@@ -20,7 +20,7 @@
 #include "Operator.h"
 #include "Paths.h"
 #include "ProgramError.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 
 namespace KWBMySQL {
 

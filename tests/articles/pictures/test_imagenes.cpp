@@ -30,9 +30,9 @@
 #include "articles/pictures/ModExportarExcel.h"
 #include "articles/rules/ModFormatoFijo.h"
 #include "replication/ModGruposEmp.h"
-#include "articles/pictures/ModImagenesArticulo.h"
+#include "articles/rules/ModImagenesArticulo.h"
 #include "articles/window/ModImagenesInstala.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 namespace test_imagenes {
 

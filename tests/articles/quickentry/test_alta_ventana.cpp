@@ -16,7 +16,7 @@
 #include "ExtSistema.h"
 #include "articles/quickentry/FrmArtAlta.h"
 #include "articles/window/CajaImagenArticulo.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "CodigoGuardado.h"
 #include "EnPantalla.h"
 #include "articles/ImportesArticulo.h"

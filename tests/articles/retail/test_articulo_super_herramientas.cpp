@@ -26,8 +26,8 @@
 #include "ExtSistema.h"
 #include "articles/window/ModAbrirArticulo.h"
 #include "ModFormato.h"
-#include "articles/pictures/ModImagenesArticulo.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "articles/rules/ModImagenesArticulo.h"
+#include "VentanasRelacionadas.h"
 
 namespace test_articulo_super_herramientas {
 

@@ -29,7 +29,7 @@
 #include "ModFormato.h"
 #include "articles/window/FormularioArticulo.h"
 #include "articles/window/ModAbrirArticulo.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 #include "articles/standard/frmMA_Articulos.h"
 #include "articles/variants/frmArtTalles.h"
 #include "articles/window/CajaImagenArticulo.h"

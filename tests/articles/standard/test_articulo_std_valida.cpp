@@ -21,7 +21,7 @@
 #include "articles/window/ModAbrirArticulo.h"
 #include "ProgramError.h"
 #include "ModGlobal.h"
-#include "articles/window/VentanasRelacionadas.h"
+#include "VentanasRelacionadas.h"
 
 namespace test_articulo_std_valida {
 
