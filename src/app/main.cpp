@@ -36,7 +36,7 @@
 #include "printing/printdata/QRComprobante.h"
 #include "frmAumentoBorradorPrecios.h"
 #include "publishing/SubirWeb.h"
-#include "shop/InstalaTiendaWeb.h"
+#include "InstalaTiendaWeb.h"
 #include "reprint/ModReimpresion.h"
 
 #include <unistd.h>

@@ -24,7 +24,7 @@
 #include "ScriptedOperator.h"
 #include "TestDb.h"
 #include "ftp/ModTareaFTP.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 #include "publishing/SubirWeb.h"
 #include "shop/KWBMySQL.h"
 

@@ -5,7 +5,7 @@
 
 #include "ExtIni.h"
 #include "ExtUtil.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 
 namespace test_subirweb_ajustes {
 

@@ -7,7 +7,7 @@
 #include "LocalFtpServer.h"
 #include "ScriptedOperator.h"
 #include "ftp/ModTareaFTP.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 
 namespace test_tarea_ftp {
 

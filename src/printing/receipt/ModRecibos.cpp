@@ -12,7 +12,6 @@
 #include "ModFormato.h"
 #include "ModGlobal.h"
 #include "ProgramError.h"
-#include "reprint/ModReimpresion.h"
 #include "words/ImporteEnLetras.h"
 
 namespace ModRecibos {
@@ -497,14 +496,6 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
         RunTreatedStep(tratar, [&] { Parametros(TipoComprobante, a.idc, nAsi, tot, Formulas); });
     } catch (const StepAbandoned&) {
     }
-}
-
-void InstalaRecibos()
-{
-    ModReimpresion::SetPreparaRecibo([](const QString& TC, const QString& Suc, const QString& Num, const QString& Letra,
-                                        const QString& Cuenta, QStringList& Parametros, int Copias, int Items) {
-        GeneraAuxiliarRecibo_PagoCobranza(TC, Suc, Num, Letra, Cuenta, Parametros, Copias, Items);
-    });
 }
 
 } // namespace ModRecibos

@@ -28,7 +28,4 @@ struct Totales {
 };
 const Totales& UltimosTotales();
 
-// Installs the layout into the reprint.
-void InstalaRecibos();
-
 } // namespace ModRecibos

@@ -78,7 +78,11 @@ void ImprimirComprobanteGenerico(QString& TipoComprobante, QString& NumeroCompro
 void InstalaReimpresion()
 {
     ModImprimeEnComandera::InstalaComandera();
-    ModRecibos::InstalaRecibos();
+    // The receipt layout, which the reprint prints receipts and payment orders with.
+    SetPreparaRecibo([](const QString& TC, const QString& Suc, const QString& Num, const QString& Letra,
+                        const QString& Cuenta, QStringList& Parametros, int Copias, int Items) {
+        ModRecibos::GeneraAuxiliarRecibo_PagoCobranza(TC, Suc, Num, Letra, Cuenta, Parametros, Copias, Items);
+    });
     VentanasRelacionadas::Instalados().ImprimirComprobanteGenerico =
         [](const QString& TC, const QString& Id, const QString& Cuenta, const QString& Fecha) {
             QString tc = TC, id = Id, cuenta = Cuenta, fecha = Fecha;

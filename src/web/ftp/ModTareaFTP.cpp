@@ -14,7 +14,7 @@
 #include "Paths.h"
 #include "ProgramError.h"
 #include "ftp/cFTP.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 
 namespace ModTareaFTP {
 

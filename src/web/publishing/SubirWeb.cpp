@@ -25,7 +25,7 @@
 #include "Win1252.h"
 #include "articles/rules/ModImagenesArticulo.h"
 #include "ftp/cFTP.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 #include "shop/KWBMySQL.h"
 
 namespace {

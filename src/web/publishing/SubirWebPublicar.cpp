@@ -32,7 +32,7 @@
 #include "articles/rules/ModImagenesArticulo.h"
 #include "ftp/ModTareaFTP.h"
 #include "ftp/cFTP.h"
-#include "publishing/AjustesPublicacion.h"
+#include "settings/AjustesPublicacion.h"
 #include "shop/KWBImgWeb.h"
 #include "shop/KWBMySQL.h"
 

@@ -1,7 +1,7 @@
 #include "InstalaTiendaWeb.h"
 
-#include "KWBMySQL.h"
-#include "ModImagenesKC.h"
+#include "shop/KWBMySQL.h"
+#include "shop/ModImagenesKC.h"
 #include "ModLanzador.h"
 #include "VentanasRelacionadas.h"
 #include "cloud/EnlacesPublicos.h"

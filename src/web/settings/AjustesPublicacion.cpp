@@ -1,6 +1,6 @@
 #include "ClavesEstacion.h"
 #include "ProgramError.h"
-#include "publishing/AjustesPublicacion.h"
+#include "AjustesPublicacion.h"
 
 #include <optional>
 
