@@ -4,7 +4,7 @@
 
 #include <functional>
 
-class Frm_PlanillaEdt;
+class KxFlexGrid;
 class QWidget;
 
 // The windows of other areas that the sheet's commands open. Each area installs its opener when
@@ -15,9 +15,9 @@ namespace AperturasPlanilla {
 // The price draft window, created and loaded (not shown): the sheet gives it its saved template
 // and shows it without waiting. Ownership passes to the window itself (deleted on close).
 using CreaBorrador = std::function<QWidget*()>;
-// The mass increase into the draft, shown modally: it reads the loaded articles from the sheet's
-// grid and returns when it has written the draft.
-using AumentoBorrador = std::function<void(Frm_PlanillaEdt& hoja)>;
+// The mass increase into the draft, shown modally over the sheet: it reads the loaded articles from
+// the sheet's grid and returns when it has written the draft.
+using AumentoBorrador = std::function<void(KxFlexGrid* grilla, QWidget* hoja)>;
 // What the sheet tells the operator once the increase dialog has closed: where the prices went
 // (empty: nothing to say). Without it, the draft reminder kAvisoBorrador.
 using AvisoAumento = std::function<QString()>;

@@ -28,14 +28,15 @@
 #include "KxDbGrid.h"
 #include "KxFlexGrid.h"
 #include "ReglaFila.h"
-#include "articles/window/ModAbrirArticulo.h"
+#include "AperturaArticulo.h"
+#include "articles/rules/ModBorrador.h"
 #include "ModConfigForm.h"
 #include "ModConfiguracion.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
 #include "Operator.h"
 #include "AperturasPlanilla.h"
-#include "sheet/PlanillaComandos.h"
+#include "GrillaHtml.h"
 
 using PrecioBorrador::TipoClave;
 
@@ -373,12 +374,12 @@ void FrmBorradorPrecios::cmdExportar_Click()
         pedido.title = QStringLiteral("Buscar Archivos");
         const QString elegido = Operator().saveFileName(pedido);
         if (elegido.isEmpty()) return;
-        const QString ruta = PlanillaComandos::NombreArchivoXls(elegido);
+        const QString ruta = GrillaHtml::NombreArchivoXls(elegido);
         KxFlexGrid* g = KxDbGrid1->MsFlexGrid;
-        const PlanillaComandos::ExportacionHtml hecho = PlanillaComandos::ExportaGrillaHtml(ruta, *g, windowTitle());
-        if (hecho == PlanillaComandos::ExportacionHtml::Cancelada) return;
+        const GrillaHtml::ExportacionHtml hecho = GrillaHtml::ExportaGrillaHtml(ruta, *g, windowTitle());
+        if (hecho == GrillaHtml::ExportacionHtml::Cancelada) return;
         // A file that could not be written is told, as the sheet tells it.
-        if (hecho == PlanillaComandos::ExportacionHtml::NoEscrita) {
+        if (hecho == GrillaHtml::ExportacionHtml::NoEscrita) {
             MsgBox(QStringLiteral("No se pudo crear la planilla: ") + ruta, MsgBoxStyle::Exclamation,
                    QStringLiteral("Atención"));
             return;

@@ -9,7 +9,7 @@
 #include <QVBoxLayout>
 
 #include "ModEstilos.h"
-#include "articles/retail/ArticuloSuper.h"
+#include "AperturaConfirmarCosto.h"
 
 namespace {
 
@@ -179,7 +179,7 @@ void Confirma(Confirmacion& d)
 
 void InstalaConfirmar()
 {
-    ArticuloSuper::FrmConfirmar() = [](ArticuloSuper::DatosConfirmar& datos) {
+    AperturaConfirmarCosto::Instalada() = [](AperturaConfirmarCosto::Datos& datos) {
         Confirmacion c;
         c.Codigo = datos.Codigo;
         c.LblTitulo = datos.LblTitulo;

@@ -21,7 +21,8 @@
 #include "ExtForm.h"
 #include "ModEstilos.h"
 #include "ModGlobal.h"
-#include "articles/window/ModAbrirArticulo.h"
+#include "AperturaArticulo.h"
+#include "articles/rules/ModBorrador.h"
 #include "AperturasPlanilla.h"
 
 namespace {

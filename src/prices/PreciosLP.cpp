@@ -7,7 +7,7 @@
 #include "ModGlobal.h"
 #include "ValorNumerico.h"
 #include "articles/rules/PrecioArticulo.h"
-#include "articles/window/ValidaCampos.h"
+#include "articles/rules/CamposNumericos.h"
 #include "Operator.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "ExtUtil.h"
 #include "articles/rules/ListasDelGrupo.h"
 #include "articles/rules/ModBorrador.h"
-#include "articles/window/ModAbrirArticulo.h"
+#include "AperturaArticulo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "articles/rules/PrecioArticulo.h"
 #include "ModConfiguracion.h"

@@ -22,7 +22,6 @@
 #include "modAplicarAumento.h"
 #include "ValorNumerico.h"
 #include "AperturasPlanilla.h"
-#include "sheet/Frm_PlanillaEdt.h"
 
 namespace {
 
@@ -303,10 +302,10 @@ void frmAumentoBorradorPrecios::cmdSalir_Click() { close(); }
 
 void InstalaAumento()
 {
-    AperturasPlanilla::Instaladas().aumento = [](Frm_PlanillaEdt& hoja) {
+    AperturasPlanilla::Instaladas().aumento = [](KxFlexGrid* grilla, QWidget* hoja) {
         modAplicarAumento::gListasActualizadas = 0;
         modAplicarAumento::gArticulosActualizados = 0;
-        frmAumentoBorradorPrecios f(hoja.GrillaPlanilla, &hoja);
+        frmAumentoBorradorPrecios f(grilla, hoja);
         f.Form_Load();
         f.exec();
     };

@@ -290,7 +290,7 @@ void Frm_PlanillaEdt::cmdAumento_Click()
             AperturasPlanilla::AvisaNoDisponible(QStringLiteral("Aumentar %  o  MarkUP"));
             return;
         }
-        abre(*this);
+        abre(GrillaPlanilla, this);
         // With the dialog gone no window is active until the window manager gives the sheet its
         // activation back: the notice would open over no window, anywhere (behind the sheet too),
         // and hold the sheet's clicks and keys unseen. The sheet takes it first, the notice stands

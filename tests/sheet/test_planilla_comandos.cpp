@@ -640,7 +640,7 @@ TEST_F(ComandosDb, EveryCommandKeyReachesItsHandler)
         borradores.push_back(w);
         return w;
     };
-    a.aumento = [&](Frm_PlanillaEdt& hoja) { aumentos += hoja.GrillaPlanilla->Rows() - 1; };
+    a.aumento = [&](KxFlexGrid* grilla, QWidget*) { aumentos += grilla->Rows() - 1; };
     a.preciosVenta = [&](const QString& codigo) { abiertos << codigo; };
     AperturasPlanilla::Instala(a);
     auto f = Abre();

@@ -14,6 +14,7 @@
 #include <functional>
 #include <set>
 
+#include "AperturaConfirmarCosto.h"
 #include "Currency.h"
 #include "articles/window/EstadoArticulo.h"
 #include "Recordset.h"
@@ -394,16 +395,9 @@ public:
     // The update of the supplier's article code in the article's purchase-list rows.
     static QString UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt);
 
-    // The cost confirmation window, reached through a hook its owner installs: the hook fills
-    // HayDatos, shows the window when there is something to show and reports a refusal.
-    struct DatosConfirmar {
-        QString Codigo; // the text of the code field
-        QString LblTitulo;
-        QString pMonedaOriginal;
-        bool Insumos = false;
-        bool HayDatos = false;
-        bool gCancelo = false;
-    };
+    // The cost confirmation window, reached through its opener (AperturaConfirmarCosto.h), which
+    // the price windows install.
+    using DatosConfirmar = AperturaConfirmarCosto::Datos;
     static std::function<void(DatosConfirmar&)>& FrmConfirmar();
     // Hook of the window: the form's unload (hides it for an internal call, closes it otherwise).
     // Without a window the unload of a form not called internally ends the program.

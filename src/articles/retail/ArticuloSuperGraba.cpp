@@ -84,8 +84,7 @@ struct ArticuloSuper::Grabacion {
 
 std::function<void(ArticuloSuper::DatosConfirmar&)>& ArticuloSuper::FrmConfirmar()
 {
-    static std::function<void(DatosConfirmar&)> hook;
-    return hook;
+    return AperturaConfirmarCosto::Instalada();
 }
 
 void ArticuloSuper::seleccionaCodigo()

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "AperturaArticulo.h"
 #include "articles/rules/ModBorrador.h"
 #include "articles/rules/ModRedondeo.h"
 
@@ -9,12 +10,9 @@
 // the opener AbrirFichaArticulo that carries the request out (module Articulos).
 namespace Articulos {
 
-// The opening request: set by the callers (or, when left unset, read from the command line) and
-// kept between calls; the opener never sets one back.
-inline bool gLlamadaInterna = false; // the call comes from inside the program
-inline QString gCod;                 // article code to open
-// gBorrador, prices edited into the price draft, is the rule's (articles/rules/ModBorrador.h).
-inline bool gLlamadaPrecios = false; // the form opens on its prices
+// The opening request (gLlamadaInterna, gCod, gLlamadaPrecios) is the opener's declaration
+// (AperturaArticulo.h); gBorrador, prices edited into the price draft, is the rule's
+// (articles/rules/ModBorrador.h).
 // The configured rounding of article prices (gDecimalesArticulos, gRedondeoArticulos) is the
 // rule's (articles/rules/ModRedondeo.h); the opener loads it.
 

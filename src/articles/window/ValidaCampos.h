@@ -7,6 +7,7 @@
 #include <functional>
 
 #include "Currency.h"
+#include "articles/rules/CamposNumericos.h"
 #include "ModFormato.h"
 #include "ProgramError.h"
 #include "Recordset.h"
@@ -21,11 +22,8 @@ namespace ValidaCampos {
 // Jumps straight to the message step of the validation.
 struct Rechazo {};
 
-// The rule of a numeric field of the article forms, by its data field (bound fields, coefficient
-// boxes, the components' and tasks' cells); false for a field that is no number.
-bool ReglaNumerica(const QString& dataField, ValorNumerico::Regla& regla);
-// The caption a refusal names a field by: its label on the forms, a price class by its name.
-QString NombreCampo(const QString& dataField);
+// ReglaNumerica and NombreCampo, the numeric fields' rules and captions, are the rules room's
+// (articles/rules/CamposNumericos.h).
 // The characters a free text of an article window takes: its own maximum (0: none) bounded by its
 // column's width in the database (`tabla`, the article master unless told).
 int AnchoTexto(const QString& columna, int maximo, const QString& tabla = QStringLiteral("V_MA_ARTICULOS"));

@@ -1,0 +1,11 @@
+#include "AperturaConfirmarCosto.h"
+
+namespace AperturaConfirmarCosto {
+
+std::function<void(Datos&)>& Instalada()
+{
+    static std::function<void(Datos&)> abre;
+    return abre;
+}
+
+} // namespace AperturaConfirmarCosto
