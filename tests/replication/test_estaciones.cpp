@@ -168,9 +168,15 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
         }
         const QString suya = " AND ID > " + QString::number(ultima);
         const bool cortada = Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS WHERE FIN IS NULL" + suya).toInt() == 1;
-        // A run cut before it recorded how far it got changed nothing: it is told, but has no codes
-        // to list and nothing to finish.
+        // A run cut before it recorded how far it got changed nothing: it is told, but has nothing
+        // to finish; one that recorded it lists the codes it lacks where it lacks any.
         const bool conAlcance =
+            cortada
+            && Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS c WHERE FIN IS NULL" + suya
+                                    + " AND (MARCA IS NOT NULL OR EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID))")
+                       .toInt()
+                == 1;
+        const bool conFaltantes =
             cortada
             && Valor(principal, "SELECT COUNT(*) FROM AUX_CORRIDAS c WHERE FIN IS NULL" + suya
                                     + " AND ((MARCA IS NOT NULL AND COALESCE(TOTAL, 0) > COALESCE(ALCANZADOS, 0)) OR (MARCA IS NULL "
@@ -193,7 +199,7 @@ TEST_F(Estaciones, ACutIncreaseStartedAgainIsFinishedAndNoArticleIsRaisedTwice)
             EXPECT_TRUE(alli.Texto().contains("(estacion PC1, usuario ANA)")) << alli.Texto().toStdString();
             const Salida aqui = Corre({principal, "pone-al-dia"}, propia);
             EXPECT_EQ(aqui.Con("caja Aviso al operador: "), 1) << aqui.Texto().toStdString();
-            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), int(conAlcance)) << aqui.Texto().toStdString();
+            EXPECT_EQ(aqui.Con("caja Articulos que faltan: "), int(conFaltantes)) << aqui.Texto().toStdString();
             // Once at each.
             EXPECT_EQ(Corre({principal, "pone-al-dia"}, otra).Cifra("cajas"), 0);
         }
