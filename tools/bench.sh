@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other and
-# prints one line per figure: its time, the raw baseline measured in the same run (for a figure
-# that runs its least work beside each of its rounds, that time and the ratio of the pairs;
-# otherwise the raw figure's time and the ratio, wall and CPU), and the statements it sent per
-# unit of work to the main database and to each point of sale. With --benchmark_repetitions the
-# median of each figure is shown. Extra arguments go to every program (e.g.
-# --benchmark_filter=Celda --benchmark_repetitions=5).
+# Runs every benchmark program of build/bench (or $TARVEL_BUILD_DIR/bench) one after the other,
+# saying which runs and each figure as it ends, and prints one line per figure: its time, the raw
+# baseline measured in the same run (for a figure that runs its least work beside each of its
+# rounds, that time and the ratio of the pairs; otherwise the raw figure's time and the ratio, wall
+# and CPU), and the statements it sent per unit of work to the main database and to each point of
+# sale. With --benchmark_repetitions the median of each figure is shown. --table writes the figures
+# and the targets they are judged by to docs/performance.md; the benchmark options it knows go to
+# every program (bash tools/bench.sh --help), and any other is refused before anything runs.
 # Build the programs first: cmake --build build --target bench_aumento bench_celda ... (the
 # default RelWithDebInfo or Release).
 set -euo pipefail
