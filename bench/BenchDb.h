@@ -27,9 +27,11 @@
 #include "DB_Dll.h"
 #include "MemoriaProceso.h"
 #include "ModGlobal.h"
+#include "OdbcProvider.h"
 #include "Operator.h"
 #include "SqliteProvider.h"
 #include "SqliteSchema.h"
+#include "replication/ModGruposEmp.h"
 
 namespace bench {
 
@@ -275,6 +277,8 @@ struct Envios {
     // The same as the engine ran them (ConteoSentencias::SetEnBiblioteca), and the longest the
     // main file's write lock was held over the spans, in milliseconds.
     quint64 bPrincipal = 0, bTpv = 0;
+    // The bytes the requests to the points of sale carried (on the server road).
+    quint64 bytesTpv = 0;
     double retencionMs = 0;
     void Empieza() const { ConteoSentencias::Reinicia(); }
     void Termina()
@@ -284,6 +288,7 @@ struct Envios {
         for (const QString& t : tpv) {
             aTpv += ConteoSentencias::De(t);
             bTpv += ConteoSentencias::EnBiblioteca(t);
+            bytesTpv += ConteoSentencias::Bytes(t);
         }
         retencionMs = std::max(retencionMs, double(ConteoSentencias::RetencionMaxima(principal)) / 1e6);
         ++spans;
@@ -293,11 +298,53 @@ struct Envios {
     {
         return spans && !tpv.isEmpty() ? double(aTpv) / spans / tpv.size() / unidades : 0;
     }
+    double BytesPorTpv(double unidades) const
+    {
+        return spans && !tpv.isEmpty() ? double(bytesTpv) / spans / tpv.size() / unidades : 0;
+    }
+    // On the server road: the requests and bytes each point of sale was sent per unit of work.
+    void InformaServidor(benchmark::State& state, double unidades) const
+    {
+        state.counters["pet_tpv"] = PorTpv(unidades);
+        state.counters["bytes_tpv"] = BytesPorTpv(unidades);
+    }
     double EnBibliotecaPrincipal(double unidades) const { return spans ? double(bPrincipal) / spans / unidades : 0; }
     double EnBibliotecaTpv(double unidades) const
     {
         return spans && !tpv.isEmpty() ? double(bTpv) / spans / tpv.size() / unidades : 0;
     }
+};
+
+// While this lives the points of sale are reached on the server road: through ODBC, each file by
+// the SQLite ODBC driver, so that what a server point of sale is sent (its requests and their
+// bytes) is counted as a server's. The senders' connections are closed at both ends: each round
+// opens them on the road in force.
+class PorServidor {
+public:
+    explicit PorServidor(const QStringList& rutas) : m_antes(ModGlobal::gDriverODBC)
+    {
+        ModGruposEmp::CierraConexiones();
+        ModGlobal::gDriverODBC = QStringLiteral("SQLite3");
+        for (int k = 0; k < rutas.size(); ++k)
+            ModGlobal::gDB().EjecutaConsultaSQL(
+                QStringLiteral("UPDATE V_TA_TPV SET Server = 'localhost', Dbname = %1 WHERE CODIGO = %2")
+                    .arg(DB_Dll::SQLValue(rutas[k], QStringLiteral("'")),
+                         DB_Dll::SQLValue(QStringLiteral("%1").arg(k + 1, 4), QStringLiteral("'"))));
+    }
+    ~PorServidor()
+    {
+        ModGruposEmp::CierraConexiones();
+        ModGlobal::gDB().EjecutaConsultaSQL(
+            QStringLiteral("UPDATE V_TA_TPV SET Server = '#SQLITE', Dbname = 'TPV' || CAST(TRIM(CODIGO) AS TEXT)"));
+        ModGlobal::gDriverODBC = m_antes;
+    }
+    PorServidor(const PorServidor&) = delete;
+    PorServidor& operator=(const PorServidor&) = delete;
+    // Whether this machine has the driver (tools/setup.sh installs it).
+    static bool Disponible() { return OdbcProvider::InstalledDrivers().contains(QStringLiteral("SQLite3")); }
+
+private:
+    QString m_antes;
 };
 
 // Every statement the program sends waits as a round trip on a network would: 0.3 ms to the main
@@ -460,6 +507,8 @@ int Corre(int argc, char** argv, std::unique_ptr<OperatorInterface> operador, co
     Aplicacion app(argc, argv);
     SetOperator(std::move(operador));
     benchmark::Initialize(&argc, argv);
+    // A mistyped option stops the program before it runs anything.
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     Suelta();

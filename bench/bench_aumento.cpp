@@ -344,10 +344,11 @@ constexpr const char* kColumnasBorrador =
 // `crudo`: whether the least work runs beside each round too (not over a million articles, where
 // the two limits say what a round may take).
 template <int N>
-void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true, bool crudo = true)
+void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = true, bool crudo = true, bool servidor = false)
 {
     Base<N>& b = bench::Fixture<Base<N>>();
     bench::ConectaPrograma(b.path);
+    std::unique_ptr<bench::PorServidor> porServidor = servidor ? std::make_unique<bench::PorServidor>(b.tpv) : nullptr;
     // The engine's own share: the points of sale are out of service, so nothing is sent to them.
     b.FueraDeServicio(!conTpv);
     Borrador(borrador);
@@ -417,6 +418,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         state.counters["crudo_env_principal"] = double(crudos.principal) / conCrudo / N;
         state.counters["crudo_env_tpv"] = double(crudos.tpv) / conCrudo / 3 / N;
     }
+    if (servidor) envios.InformaServidor(state, N);
     b.FueraDeServicio(false);
 }
 
@@ -428,6 +430,19 @@ void BM_AumentoEnLista_1000000(benchmark::State& state) { Aumento<1000000>(state
 void BM_AumentoAlBorrador_1000000(benchmark::State& state) { Aumento<1000000>(state, true, false, true, false); }
 void BM_Red_AumentoEnLista_2000(benchmark::State& state) { Aumento<2000>(state, false, true); }
 void BM_Red_AumentoAlBorrador_2000(benchmark::State& state) { Aumento<2000>(state, true, true); }
+// The points of sale on the server road (through ODBC, each file by the SQLite ODBC driver): the
+// requests and bytes each is sent per article ("pet_tpv", "bytes_tpv").
+template <int N>
+void AumentoPorServidor(benchmark::State& state, bool borrador)
+{
+    if (!bench::PorServidor::Disponible()) {
+        state.SkipWithError("the ODBC driver \"SQLite3\" is not installed");
+        return;
+    }
+    Aumento<N>(state, borrador, false, true, false, true);
+}
+void BM_Servidor_AumentoEnLista_100000(benchmark::State& state) { AumentoPorServidor<100000>(state, false); }
+void BM_Servidor_AumentoAlBorrador_100000(benchmark::State& state) { AumentoPorServidor<100000>(state, true); }
 // The engine's own share (not what the operator waits for): the same runs with the points of sale
 // out of service, beside the least work on the main database alone.
 void BM_Motor_AumentoEnLista_100000(benchmark::State& state) { Aumento<100000>(state, false, false, false); }
@@ -442,6 +457,8 @@ BENCHMARK(BM_AumentoEnLista_1000000)->Unit(benchmark::kMillisecond)->Iterations(
 BENCHMARK(BM_AumentoAlBorrador_1000000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Red_AumentoEnLista_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Red_AumentoAlBorrador_2000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Servidor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
+BENCHMARK(BM_Servidor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_Motor_AumentoEnLista_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 BENCHMARK(BM_Motor_AumentoAlBorrador_100000)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 

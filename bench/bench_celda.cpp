@@ -349,6 +349,33 @@ BENCHMARK(BM_Celda_CostoConUnPuntoDeVentaBloqueado)->Unit(benchmark::kMillisecon
 void BM_Red_Celda_CostoConReplicacion(benchmark::State& state) { Costo(state, true); }
 BENCHMARK(BM_Red_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond)->Iterations(10);
 
+// The cost edit on the server road: the three points of sale reached through ODBC (each file by the
+// SQLite ODBC driver), with the requests and bytes each is sent per edit ("pet_tpv", "bytes_tpv").
+// One edit before the rounds opens the connections and reads the table's columns, as the program
+// does once a session.
+void BM_Servidor_Celda_CostoConReplicacion(benchmark::State& state)
+{
+    if (!bench::PorServidor::Disponible()) {
+        state.SkipWithError("the ODBC driver \"SQLite3\" is not installed");
+        return;
+    }
+    Base& b = base();
+    bench::PorServidor servidor({b.dir.path() + "/TPV1.db", b.dir.path() + "/TPV2.db", b.dir.path() + "/TPV3.db"});
+    b.Edita(Articulo(gEdicion), "Costo", QString::number(100 + Vuelta(gEdicion)) + ".5");
+    ++gEdicion;
+    ModGruposEmp::EsperaEnvio();
+    Figura fig(b);
+    fig.estadoEnCurso = &state;
+    for (auto _ : state) {
+        const int n = gEdicion++;
+        fig.Ronda([&] { b.Edita(Articulo(n), "Costo", QString::number(100 + Vuelta(n)) + ".5"); });
+    }
+    fig.Informa(state);
+    fig.envios.InformaServidor(state, 1);
+    if (gQuiet && gQuiet->shown) state.SkipWithError("a dialog was shown");
+}
+BENCHMARK(BM_Servidor_Celda_CostoConReplicacion)->Unit(benchmark::kMillisecond)->Iterations(20);
+
 // The statements of the replication every edit sends. Inside the edit's own transaction, at its
 // commit: the point-of-sale list and the company-group settings read, then one journal entry per
 // target written in one statement, so that the edit and what each target is to receive land in

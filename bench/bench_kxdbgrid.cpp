@@ -209,6 +209,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     // The options first: --help prints them and ends before the fixture is built.
     benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     B(); // the table and the loaded grid, outside the measures
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

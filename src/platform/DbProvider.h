@@ -229,6 +229,11 @@ protected:
         ++m_enviadas;
         if (m_contador) ConteoSentencias::Enviada(*m_contador);
     }
+    // The bytes a request to a server carried (its text, values and all).
+    void cuentaBytes(quint64 n)
+    {
+        if (m_contador) ConteoSentencias::BytesEnviados(*m_contador, n);
+    }
     // One request to the engine, counted once however many of the provider's own calls serve it
     // (a batch that begins a transaction, an editable query, the catalogue read for a statement).
     class Envio {

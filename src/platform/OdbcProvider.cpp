@@ -592,6 +592,7 @@ struct OdbcProvider::Impl {
         st.h = allocStatement(shown);
         QByteArray b = text.toUtf8();
         q->cuentaSentencia();
+        q->cuentaBytes(quint64(b.size()));
         SQLRETURN r = SQLExecDirect(st, reinterpret_cast<SQLCHAR*>(b.data()), SQLINTEGER(b.size()));
         for (;;) {
             check(r, SQL_HANDLE_STMT, st, shown, QStringLiteral("SQLExecDirect"), text);
