@@ -198,8 +198,10 @@ void ArtAlta::Replicar(const QString& codigo25, const QString& lista, const QStr
         Replica(clave);
         return;
     }
-    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
-    if (!lista.isEmpty()) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, Q(lista), Q(tipo), clave);
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+    if (!lista.isEmpty()) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion,
+                                                           ModGruposEmp::ClaveCambio::Valores({Q(lista), Q(tipo), clave}));
 }
 
 void ArtAlta::EjecutaMostrando(const QString& sql)
@@ -305,8 +307,8 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
         db().CierraRecordset(b);
         const QString condicion = Articulos::CondicionBorradorBase(codigo25);
         replicas.push_back([condicion] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
     if (!Lista.first.isEmpty()) {
@@ -317,8 +319,8 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
         db().CierraRecordset(b);
         const QString condicion = Articulos::CondicionBorradorLista(codigo25, Lista.first);
         replicas.push_back([condicion] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
 }

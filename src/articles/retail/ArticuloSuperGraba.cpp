@@ -445,8 +445,8 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
                               sql(idLista);
     g.replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
 }
 
@@ -577,8 +577,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                           sql(tipo) + QStringLiteral(" AND idlista = ") + sql(idLista);
                 g.replicas.push_back([condicion] {
-                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                     QString(), QString(), QString(), condicion);
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Donde(condicion));
                 });
             }
         }
@@ -1052,7 +1052,10 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 }
                 LrcsArticulo->update();
                 const QString clave = sql(codigo25);
-                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave); });
+                g.replicas.push_back([clave] {
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+                });
             }
             db.CierraRecordset(LrcsArticulo);
         });

@@ -286,7 +286,8 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
 void Journaliza(const QVector<QPair<QString, QString>>& replicas)
 {
     for (const auto& [tabla, condicion] : replicas)
-        ModGruposEmp::ActualizaGEmpresas(tabla, 2, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(tabla, ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
 }
 
 } // namespace CostoArticulo

@@ -86,7 +86,8 @@ void guardaEnArticulo(QString& Carpeta, const QString& Imagen, const QString& Co
         // The row and what the points of sale are to receive of it land together.
         db.gCnn->beginTransaction();
         rs->update();
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Valores({clave}));
         db.gCnn->commitTransaction();
         db.CierraRecordset(rs);
     } catch (const ProgramError& e) {

@@ -605,8 +605,8 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
             // The changes are journalled inside the transaction and sent once it committed.
             if (!Replica()) {
                 for (const auto& r : c.replicas)
-                    ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),
-                                                     r.second);
+                    ModGruposEmp::ActualizaGEmpresas(r.first, ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Donde(r.second));
             }
             if (propia) {
                 propia = false;

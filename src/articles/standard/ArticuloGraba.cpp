@@ -78,8 +78,8 @@ void actualizaVariantes(Articulo& a, Articulo::GrabaEstado& g)
     paso(a, g, [&] { a.ActualizaTalleColor(false); });
     for (const auto& r : std::exchange(a.ReplicasVariantes, {}))
         g.replicas.push_back([r] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), r.second);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first,
+                                             ModGruposEmp::ClaveCambio::Donde(r.second));
         });
 }
 
@@ -481,7 +481,8 @@ void Articulo::grabaBorra(GrabaEstado& g)
         const QString tabla = QString::fromLatin1(t[0]);
         const QString condicion = QStringLiteral("IDARTICULO = ") + clave;
         g.replicas.push_back([tabla, condicion] {
-            ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(tabla, ModGruposEmp::Operacion::Baja,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
     actualizaVariantes(*this, g);
@@ -594,7 +595,7 @@ void Articulo::grabaBorrador(GrabaEstado& g)
     const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
                               sql(idLista);
     g.replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
 }

@@ -311,7 +311,10 @@ void Articulo::grabaCompleta(GrabaEstado& g)
             if (modificada) {
                 mRegistro->update();
                 const QString clave = sql(codigo25);
-                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, clave); });
+                g.replicas.push_back([clave] {
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+                });
             }
         });
     }

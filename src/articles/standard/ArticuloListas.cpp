@@ -244,12 +244,13 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
     const QString tipo = compras ? QStringLiteral("C") : QStringLiteral("V");
     // A sale row written or taken off here reaches the points of sale that take prices once the
     // save has committed (the save runs ReplicasListas then).
-    auto replica = [&](long operacion, const QString& lista, const QString& articulo) {
+    auto replica = [&](ModGruposEmp::Operacion operacion, const QString& lista, const QString& articulo) {
         if (compras)
             return;
         const QString l = sql(lista), t = sql(tipo), a = sql(articulo);
         ReplicasListas.push_back(
-            [operacion, l, t, a] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), operacion, l, t, a); });
+            [operacion, l, t, a] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), operacion,
+                                                                    ModGruposEmp::ClaveCambio::Valores({l, t, a})); });
     };
     auto borra = [&](const QString& sentencia) {
         RecordsetPtr rs;
@@ -260,7 +261,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             const QString articulo = rs->field(QStringLiteral("IdArticulo")).toString();
             rs->deleteCurrent();
             gDB().CierraRecordset(rs);
-            replica(3, lista, articulo);
+            replica(ModGruposEmp::Operacion::Baja, lista, articulo);
             return;
         }
         gDB().CierraRecordset(rs);
@@ -330,7 +331,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             rs->setField(QStringLiteral("desdetrigger"), 0);
             rs->update();
             gDB().CierraRecordset(rs);
-            replica(1, lista, ArticuloLista);
+            replica(ModGruposEmp::Operacion::Alta, lista, ArticuloLista);
             continue;
         }
         gDB().CierraRecordset(rs);
@@ -346,7 +347,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         if (pares.isEmpty()) {
             // Nothing the list view holds changed; the save's own cost statement may still have
             // given the row the article's cost, so the row goes to the points of sale as it stands.
-            replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+            replica(ModGruposEmp::Operacion::Alta, lista, u.LimitaLargo(ArticuloLista, 25));
             continue;
         }
         if (preciosAlBorrador()) {
@@ -383,8 +384,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             gDB().CierraRecordset(b);
             const QString condicion = Articulos::CondicionBorradorLista(articulo, lista);
             ReplicasListas.push_back([condicion] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                                 QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             });
             continue;
         }
@@ -399,7 +400,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         // A refused update fails the save it belongs to, never passes for written.
         if (gDB().FalloUltimaSentencia)
             throw gDB().UltimoError;
-        replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+        replica(ModGruposEmp::Operacion::Alta, lista, u.LimitaLargo(ArticuloLista, 25));
     }
 }
 

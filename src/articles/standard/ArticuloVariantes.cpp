@@ -88,7 +88,7 @@ void Articulo::ActualizaTalleColor(bool modificacion)
         mModificacion = true;
     // The variants that changed go to the points of sale once they landed: at once outside a
     // transaction (the sheet's road), by the save after its commit inside one.
-    QVector<QPair<long, QString>> replicas;
+    QVector<QPair<ModGruposEmp::Operacion, QString>> replicas;
     auto replica = [&] {
         for (const auto& r : replicas) {
             if (db.gCnn && db.gCnn->inTransaction()) {
@@ -96,8 +96,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                 continue;
             }
             RunIgnoringErrors({[&] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), r.second);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first,
+                                                 ModGruposEmp::ClaveCambio::Donde(r.second));
             }});
         }
     };
@@ -153,7 +153,7 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                       rv, nullptr, 0, 1, -1, true);
                 });
                 if (hayFila(rv))
-                    replicas.append({1, variantes});
+                    replicas.append({ModGruposEmp::Operacion::Alta, variantes});
                 if (hayFila(rv)) {
                     for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                         tratado([&] {
@@ -172,7 +172,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                             if (db.FalloUltimaSentencia)
                                 TellAfterWrite(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
                             else
-                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                                 ModGruposEmp::ClaveCambio::Valores({sql(codigo)}));
                         });
                     }
                 }
@@ -190,7 +191,7 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                   rv, nullptr, 0, 1, -1, true);
             });
             if (hayFila(rv))
-                replicas.append({3, variantes});
+                replicas.append({ModGruposEmp::Operacion::Baja, variantes});
             if (hayFila(rv)) {
                 for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                     const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
@@ -204,8 +205,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                             throw db.UltimoError;
                         const QString condicion = QStringLiteral("IDARTICULO = ") + sql(codigo);
                         for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_ARTICULOS"})
-                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
-                                                             QString(), QString(), condicion);
+                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), ModGruposEmp::Operacion::Baja,
+                                                             ModGruposEmp::ClaveCambio::Donde(condicion));
                     });
                 }
             }

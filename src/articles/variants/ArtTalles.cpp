@@ -259,9 +259,10 @@ void ArtTalles::ReplicaHijos(bool conPadre)
 {
     // The points of sale take the children as they landed (and the parent, whose web flag goes with them).
     RunIgnoringErrors({[&] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), FiltroArticulosHijos());
-        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(l25(pCodArtPadre.trimmed())));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(FiltroArticulosHijos()));
+        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                       ModGruposEmp::ClaveCambio::Valores({sql(l25(pCodArtPadre.trimmed()))}));
     }});
 }
 
@@ -673,7 +674,8 @@ void ArtTalles::suspender(int parte, const QString& valor)
                 igual(p.at(parte), valor)) {
                 rs->setField(QStringLiteral("suspendido"), 1);
                 rs->update();
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                 ModGruposEmp::ClaveCambio::Valores({sql(codigo)}));
             }
         }
         c.commitTransaction();

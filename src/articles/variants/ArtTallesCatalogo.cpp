@@ -526,9 +526,9 @@ void ArtTalles::Renumerar()
         DbProvider* cnn = db().gCnn.get();
         bool propia = false;
         const int previos = ModGruposEmp::CambiosEnTransaccion();
-        auto journal = [](const char* tabla, long op, const QString& codigo) {
-            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(tabla), op, QString(), QString(), QString(), QString(), QString(),
-                                             QString(), QStringLiteral("IDARTICULO = ") + sql(codigo));
+        auto journal = [](const char* tabla, ModGruposEmp::Operacion op, const QString& codigo) {
+            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(tabla), op,
+                                             ModGruposEmp::ClaveCambio::Donde(QStringLiteral("IDARTICULO = ") + sql(codigo)));
         };
         // A row that can't be written (a code already taken, a row changed meanwhile) is left as
         // it was; the repair goes on with the next child.
@@ -547,18 +547,18 @@ void ArtTalles::Renumerar()
                 const QString nuevo = p[0] + QLatin1Char('|') + p[1] + QLatin1Char('|') + codTalle + QLatin1Char('|') + codColor;
                 corre(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(viejo));
                 corre(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(viejo));
-                journal("S_TA_EQUIV", 3, viejo);
-                journal("V_MA_PRECIOS_BORRADOR", 3, viejo);
+                journal("S_TA_EQUIV", ModGruposEmp::Operacion::Baja, viejo);
+                journal("V_MA_PRECIOS_BORRADOR", ModGruposEmp::Operacion::Baja, viejo);
                 if (!codColor.isEmpty() && !codTalle.isEmpty()) {
                     rs->setField(QStringLiteral("IdArticulo"), nuevo);
                     rs->setField(QStringLiteral("talledefault"), p[2]);
                     rs->update();
-                    if (nuevo != viejo) journal("V_MA_ARTICULOS", 3, viejo);
-                    journal("V_MA_ARTICULOS", 2, nuevo);
+                    if (nuevo != viejo) journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Baja, viejo);
+                    journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Modificacion, nuevo);
                 } else {
                     rs->deleteCurrent();
                     borrado = true;
-                    journal("V_MA_ARTICULOS", 3, viejo);
+                    journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Baja, viejo);
                 }
             } else if (p.size() == 4) {
                 // The child's own parent gives the description; the open parent's when it is gone.
@@ -578,7 +578,7 @@ void ArtTalles::Renumerar()
                 rs->setField(QStringLiteral("Descripcion"), d);
                 rs->setField(QStringLiteral("talledefault"), talle);
                 rs->update();
-                journal("V_MA_ARTICULOS", 2, viejo);
+                journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Modificacion, viejo);
             }
             if (propia) {
                 cnn->commitTransaction();

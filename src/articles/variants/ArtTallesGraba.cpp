@@ -86,7 +86,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
     QVector<Cambio> cambios;
     // What the points of sale are to receive of it: each child by its key (a child whose code
     // changed leaves its old one), the family's web flag by the same condition.
-    std::vector<std::pair<long, QString>> replicas;
+    std::vector<std::pair<ModGruposEmp::Operacion, QString>> replicas;
     QStringList claves(g.Rows());
     const QString padre = sql(l25(pCodArtPadre.trimmed()));
     RecordsetPtr rsPadre;
@@ -126,8 +126,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
             if (procedencia)
                 u.pares.append({QStringLiteral("Procedencia"), padre});
             cambios << u;
-            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({3, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
-            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
+            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({ModGruposEmp::Operacion::Baja, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
+            replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
         } else {
             if (!hayPadre) {
                 // A new child is copied from its parent: without the parent nothing is written.
@@ -149,7 +149,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
                               QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
                                   QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
                                   QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre};
-            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
+            replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
         }
     }
     const bool hayFilas = !cambios.isEmpty();
@@ -157,7 +157,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
     const QString web = SentenciaWebPadreEHijos();
     if (!web.isEmpty()) {
         cambios << Cambio{QString(), {}, web};
-        replicas.push_back({2, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
+        replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
     }
     d.CartelCerrar();
     if (cambios.isEmpty())
@@ -209,8 +209,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
     if (!r.HuboError) {
         try {
             for (const auto& [operacion, condicion] : replicas)
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             c.commitTransaction();
         } catch (const ProgramError& e) {
             fallo = e.description();
