@@ -1012,8 +1012,8 @@ struct Frm_PlanillaEdt::EdicionCelda {
     {
         if (costoEscrito) return;
         PasoCelda([&] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                                             DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                             ModGruposEmp::ClaveCambio::Valores({DB_Dll::SQLValue(codigoCelda, QStringLiteral("'"))}));
         });
     }
 };
@@ -1385,8 +1385,8 @@ void Frm_PlanillaEdt::actualizaVariantes(const CeldaTecleada& c, const EdicionCe
                                  QStringLiteral(", usuario = ") + Usuario() + variantes,
                              error);
                 if (ok)
-                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
-                                                     QString(), QString(), QString(), variantes);
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                     ModGruposEmp::ClaveCambio::Donde(variantes));
             }
             if (ok) db.gCnn->commitTransaction();
         } catch (const ProgramError& ex) {
@@ -1499,8 +1499,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     }
     if (!local.Escribe(sql)) return Escritura::Fallida;
     // Journalled with the staging, sent once it committed.
-    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
-                                     QString(), QStringLiteral("IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'"));
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                     ModGruposEmp::ClaveCambio::Donde(QStringLiteral("IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'")));
     if (!local.Confirma()) return Escritura::Fallida;
     return Escritura::Borrador;
 }
