@@ -44,10 +44,9 @@ void Ejecuta(const QString& sql)
     db.gCnn->execute(sql);
 }
 
-void Replica(const QString& tabla, long operacion, const QString& valor1, const QString& condicion)
+void Replica(const QString& tabla, ModGruposEmp::Operacion operacion, const QString& valor1, const QString& condicion)
 {
-    ModGruposEmp::ActualizaGEmpresas(tabla, operacion, valor1, QString(), QString(), QString(), QString(), QString(),
-                                     condicion);
+    ModGruposEmp::ActualizaGEmpresas(tabla, operacion, ModGruposEmp::ClaveCambio::Valores({valor1}, condicion));
 }
 
 QString TextoCampo(const Recordset& rs, const QString& campo) { return gExtUtil().ValorCampoTexto(rs.field(campo)); }
@@ -389,9 +388,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
                 replicas.push_back(std::move(replica));
             };
             const QString id = f.IdArticulo;
-            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(id), QString()); };
+            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion, Texto(id), QString()); };
             auto listaReplica = [id](const QString& lista) {
-                return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, lista)); };
+                return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, QString(), CondicionLista(id, lista)); };
             };
             // The article as it stands now, under the lock: its cost, rate and exemption, and its
             // lists' VAT.
@@ -432,7 +431,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
             borrando = true;
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
             escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
-                    [condicion] { Replica(kTabla, 3, QString(), condicion); });
+                    [condicion] { Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), condicion); });
             // What the row changed is journalled for the points of sale in the row's own transaction.
             for (const auto& replica : replicas) replica();
             db.gCnn->commitTransaction();
@@ -746,7 +745,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
     // few statements.
     std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
-        return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
+        return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, QString(), CondicionLista(id, idLista)); };
     };
     auto escribeLista = [&](const QString& id, const QString& idLista) {
         const QString destino = ClaveArticulo(id) + u'\n' + idLista;
@@ -812,7 +811,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         }
         borra << QVariantList{r.articulo, f.TipoLista, f.IdLista.trimmed().isEmpty() ? QString() : f.IdLista};
         const QString condicion = CondicionFila(r.articulo, f.TipoLista, f.IdLista);
-        replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
+        replicasBorrado.push_back([condicion] { Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), condicion); });
     }
 
     // The articles' new costs: each article's row once, every one of its lists' cost and margin, its
@@ -993,7 +992,7 @@ void PurgaExternas()
         db.gCnn->beginTransaction();
         try {
             Ejecuta(SentenciaPurgaExternas());
-            Replica(kTabla, 3, QString(), CondicionExternas());
+            Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), CondicionExternas());
             db.gCnn->commitTransaction();
         } catch (...) {
             try {
@@ -1288,7 +1287,7 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
                                QStringLiteral("DB_Dll"));
         db.gCnn->beginTransaction();
         for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
-        for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
+        for (const QString& articulo : articulos) Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), CondicionArticulo(articulo));
         db.gCnn->commitTransaction();
         Resultado = QString::fromUtf8("Se borraron del borrador los precios de %1 %2.")
                         .arg(articulos.size())

@@ -367,13 +367,13 @@ struct CorridaAumento::Impl {
     }
     void ReplicaBorrador(const QString& idArticulo)
     {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                         QString(), QString(), QString(), QStringLiteral(" ") + DondeBorrador(idArticulo));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" ") + DondeBorrador(idArticulo)));
     }
     void ReplicaFila(const QVariant& id)
     {
-        ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                                         QStringLiteral(" where idarticulo = ") + Q(id.toString()));
+        ModGruposEmp::ActualizaGEmpresas(replica, ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" where idarticulo = ") + Q(id.toString())));
     }
     // An article of the selection reached, written or left as it was by the run's rules (not in
     // the master, suspended, without an origin row): the record's count.

@@ -1539,8 +1539,8 @@ void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
             const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
                                       sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
             replicas.push_back([condicion] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             });
         }
         gDB().CierraRecordset(b);
