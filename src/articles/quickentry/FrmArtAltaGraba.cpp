@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -31,8 +32,6 @@ namespace {
 DB_Dll& db() { return ModGlobal::gDB(); }
 ExtUtil& util() { return gExtUtil(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-QString Q(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
 QString N(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("@")); }
 
 // The description of the error the last statement left ("" when it ran).
@@ -109,8 +108,6 @@ RecordsetPtr AbreArticuloEditable(const QString& codigo25)
 // Supplier codes are stored as read (cut to their width); barcodes in the stored form of codes
 // (CodigoGuardado), which every article look-up compares with.
 QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25); }
-
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 // A save is one transaction of the main connection: the catalogue rows, the article row, its
 // price row, its barcodes and its picture land together or not at all. The scripts that run

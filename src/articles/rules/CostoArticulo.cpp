@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModCodigos.h"
@@ -20,7 +21,6 @@ namespace CostoArticulo {
 
 namespace {
 
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
 
 // An article's code as the database compares it: case and trailing blanks left out.

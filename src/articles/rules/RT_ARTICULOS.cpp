@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -27,7 +28,6 @@ namespace RT_ARTICULOS {
 namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Ajusta(const QString& s, int largo) { return gExtUtil().LimitaLargo(s, largo); }
 QString Campo(const RecordsetPtr& rs, const QString& nombre)
 {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -52,7 +53,6 @@ bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
             return true;
     return false;
 }
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 // A stored value (a recordset field, a configuration value): the stored form.
 Currency cur(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 // A text the operator typed or reads (a field, a cell): the workstation's marks.
@@ -325,7 +325,7 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
     f.mModificacion = true;
     // What the save compares with: the row as shown now. A save of a code the form did not read
     // compares with that article as stored now; the one read keeps its read, or its last save's.
-    if (f.mGrabando && rs && f.Leido.Condicion() != QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs->field(QStringLiteral("IdArticulo")).toString()))
+    if (f.mGrabando && rs && f.Leido.Condicion() != QStringLiteral("IdArticulo = ") + Q(rs->field(QStringLiteral("IdArticulo")).toString()))
         f.TomaLeido(*rs, f.mTablaActiva);
     if (!f.mGrabando && rs) {
         f.TomaLeido(*rs, f.mTablaActiva);
@@ -670,7 +670,7 @@ void Validacion::casoFamilia()
         return;
     RecordsetPtr rs;
     paso([&] {
-        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + sql(valor), rs);
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + Q(valor), rs);
     });
     if (!hayFila(rs))
         return;
@@ -765,8 +765,8 @@ void Validacion::controlCodigoBarra()
         paso([&] {
             RecordsetPtr rs;
             // With a condition the lookup takes it as the whole filter; the barcode in its stored form.
-            const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
-                                      QString::fromLatin1(col) + QStringLiteral(" = ") + sql(barra);
+            const QString condicion = QStringLiteral("IDARTICULO <> ") + Q(propio) + QStringLiteral(" AND ") +
+                                      QString::fromLatin1(col) + QStringLiteral(" = ") + Q(barra);
             if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs,
                                     QVariant(8), condicion, true) &&
                 rs && !rs->eof())
@@ -785,8 +785,8 @@ void Validacion::casoCodigoArtProveedor()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE cuentaproveedor = ") +
-                                       sql(f.Texto(QStringLiteral("cuentaproveedor"))) +
-                                       QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
+                                       Q(f.Texto(QStringLiteral("cuentaproveedor"))) +
+                                       QStringLiteral(" AND codigoartproveedor = ") + Q(valor),
                                    rs);
     });
     int filas = 0;
@@ -810,7 +810,7 @@ void Validacion::casoRubro()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
-                                       sql(gExtUtil().LimitaLargo(valor, 4)),
+                                       Q(gExtUtil().LimitaLargo(valor, 4)),
                                    rs);
     });
     if (hayFila(rs))
@@ -932,7 +932,7 @@ void Validacion::recalculaCostoInsumo()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
-                                       sql(gExtUtil().LimitaLargo(codigo, 25)),
+                                       Q(gExtUtil().LimitaLargo(codigo, 25)),
                                    rs);
     });
     if (!hayFila(rs)) {
@@ -1014,7 +1014,7 @@ void Validacion::recalculaCostoTarea()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE IdTarea = ") +
-                                       sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
+                                       Q(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
                                    rs);
     });
     if (hayFila(rs)) {
