@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "Breves.h"
 #include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -254,7 +255,7 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             db.CierraRecordset(previo);
         } else {
             actual = u.ValorCurrency(db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), idLista, columnaPrecio, QStringLiteral("IDLISTA"), 8,
-                                                   QStringLiteral("IDARTICULO = ") + Texto(articulo), true, false)
+                                                   QStringLiteral("IDARTICULO = ") + Q(articulo), true, false)
                                          .toString());
         }
 
@@ -388,7 +389,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
                 replicas.push_back(std::move(replica));
             };
             const QString id = f.IdArticulo;
-            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion, Texto(id), QString()); };
+            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion, Q(id), QString()); };
             auto listaReplica = [id](const QString& lista) {
                 return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, QString(), CondicionLista(id, lista)); };
             };
@@ -680,7 +681,7 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     // note by the articles' codes.
     QStringList codigos;
     codigos.reserve(articulos.size());
-    for (const QString& a : articulos) codigos << Texto(a);
+    for (const QString& a : articulos) codigos << Q(a);
     ModGruposEmp::ActualizaGEmpresasBorradas(kTabla, QStringLiteral("IDARTICULO IN (") + codigos.join(QStringLiteral(", ")) + u')',
                                              int(ids.size()));
     return Directo::Escrito;

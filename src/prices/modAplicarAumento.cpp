@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
@@ -33,10 +34,6 @@ namespace modAplicarAumento {
 namespace detalle {
 
 const QString kRutina = QStringLiteral("ProcesoPirncipal");
-
-QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
-
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Si(const QString& clave)
 {
