@@ -66,14 +66,6 @@ QString ClaveDestino(const QString& Base);
 
 // ---- replication -----------------------------------------------------------------------------
 
-// What a change did to the rows it names. The number is the journal's stored form, which the
-// points of sale and the journals kept on disk read: it never changes.
-enum class Operacion : int {
-    Alta = 1,          // rows written as new: a target adds them (or updates those it holds)
-    Modificacion = 2,  // rows written over: a target updates them (or adds those it lacks)
-    Baja = 3,          // rows deleted
-};
-
 // The rows of a table a change names: up to six key values, ready SQL literals of the key columns
 // in the order of CamposClaveTabla ("" where a column is not named), and an optional condition
 // ("WHERE " inside it or not); both when a change needs both.
@@ -85,10 +77,10 @@ struct ClaveCambio {
     static ClaveCambio Donde(const QString& condicion) { return {{}, condicion}; }
 };
 
-// One change just made in the main database, for every target: Alta or Modificacion copies the
-// rows (inserted where the target lacks them, else their changed columns updated), Baja deletes.
-// Journalled in the caller's open transaction (in one of its own outside any), sent once it
-// committed.
+// One change just made in the main database, for every target (Operacion is the journal's, in
+// Diario.h): Alta or Modificacion copies the rows (inserted where the target lacks them, else their
+// changed columns updated), Baja deletes. Journalled in the caller's open transaction (in one of
+// its own outside any), sent once it committed.
 void ActualizaGEmpresas(const QString& Tabla, Operacion Op, const ClaveCambio& Filas);
 
 // The same with the operation as its stored number (any number but 1, 2 or 3 writes nothing) and
@@ -125,6 +117,13 @@ bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias
 void ActualizaGEmpresasFilas(const QString& Tabla, long Operacion, const QStringList& Columnas,
                              const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas = 0,
                              const QStringList& Claves = {});
+// The same with the operation by name.
+inline void ActualizaGEmpresasFilas(const QString& Tabla, Operacion Op, const QStringList& Columnas,
+                                    const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas = 0,
+                                    const QStringList& Claves = {})
+{
+    ActualizaGEmpresasFilas(Tabla, long(Op), Columnas, Filas, SoloCambiadas, Cuantas, Claves);
+}
 
 // The same rows made as their text as they are written, value by value (Diario::FilasEnTexto):
 // its Anota journals them.
