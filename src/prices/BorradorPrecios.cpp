@@ -675,7 +675,7 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
         for (const char* c : kColumnasLista) columnas << QLatin1String(c);
         columnas << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
                  << QStringLiteral("USUARIO");
-        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), 2, columnas, true);
+        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, columnas, true);
     }
     // Every draft row of the piece's articles (each named once in it) went: their deletion is one
     // note by the articles' codes.
