@@ -884,8 +884,8 @@ bool FrmPEA_Precios::Escribe(const Escritura& e, std::vector<std::function<void(
     b->update();
     Db().CierraRecordset(b);
     replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
-                                         QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
     return costo;
 }
