@@ -44,7 +44,8 @@ DbProvider& Conexion()
     return *db.gCnn;
 }
 
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof(); }
+// Open and not before its first row: unlike HayFila, a read past its end counts as one with rows.
+bool NoAlPrincipio(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof(); }
 
 } // namespace
 
@@ -87,11 +88,11 @@ bool BuscaEnTabla(const QString& Tabla, const QString& Valor, const QString& Cam
                 DbProvider& cn = Conexion();
                 *Rs = editable ? cn.queryEditable(sql) : cn.query(sql);
             });
-            resultado = HayFila(*Rs);
+            resultado = NoAlPrincipio(*Rs);
         } else {
             RecordsetPtr local;
             Paso(AvisoBusca, [&] { local = Conexion().query(sql); });
-            resultado = HayFila(local);
+            resultado = NoAlPrincipio(local);
             if (local) local->close();
         }
     } catch (const Abandona&) {
@@ -110,7 +111,7 @@ bool ExisteCliPro(const QString& Tabla, QString& Codigo, RecordsetPtr& Rs, bool 
         bool hay = false;
         Paso(tratamiento, [&] {
             db.AbrirRecordset(sql, Rs, nullptr, cursor, bloqueo, -1, true);
-            hay = HayFila(Rs);
+            hay = NoAlPrincipio(Rs);
         });
         return hay;
     };
@@ -167,7 +168,7 @@ bool ExisteCuenta(QString& Codigo, RecordsetPtr& Rs, bool SoloLectura, bool& Por
             db.AbrirRecordset(QStringLiteral("SELECT * FROM MA_CUENTAS with(nolock) WHERE ") + columna +
                                   QStringLiteral(" = ") + Literal(Codigo),
                               Rs, nullptr, cursor, bloqueo, -1, true);
-            hay = HayFila(Rs);
+            hay = NoAlPrincipio(Rs);
         });
         return hay;
     };

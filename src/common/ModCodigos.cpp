@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -26,8 +27,6 @@ namespace {
 
 constexpr int kCandidatosEnHuecos = 1000;
 constexpr int kCandidatosTotal = 2000;
-
-QString T(const QString& s) { return DB_Dll::SQLValue(QVariant(s), QStringLiteral("'")); }
 
 DbProvider& Conexion()
 {
@@ -130,7 +129,7 @@ bool CodigoEnUso(const QString& Codigo)
         return true;
     try {
         const QString sql = QStringLiteral("SELECT COUNT(*) AS cant FROM V_MA_ARTICULOS WITH(NOLOCK) WHERE IDARTICULO IN (")
-                            + T(gExtUtil().LimitaLargo(codigo, 25)) + QStringLiteral(", ") + T(codigo) + ')';
+                            + Q(gExtUtil().LimitaLargo(codigo, 25)) + QStringLiteral(", ") + Q(codigo) + ')';
         RecordsetPtr rs = Conexion().query(sql);
         const bool tomado = !rs->eof() && gExtUtil().ValorLong(rs->field(QStringLiteral("Cant"))) > 0;
         rs->close();
@@ -147,7 +146,7 @@ bool ExisteListaCompra(const QString& idLista)
 {
     return ModGlobal::gDB().ExisteEnTabla(QStringLiteral("V_MA_PRECIOSCAB"), idLista, QStringLiteral("IDLISTA"),
                                           nullptr, 8,
-                                          QStringLiteral("IDLISTA = ") + T(idLista) + QStringLiteral(" AND TIPOLISTA = 'C'"));
+                                          QStringLiteral("IDLISTA = ") + Q(idLista) + QStringLiteral(" AND TIPOLISTA = 'C'"));
 }
 
 // Runs the statements as one transaction: all of them land or none does. On failure Mensaje is
@@ -208,7 +207,7 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
         return false;
 
     if (idLista.isEmpty()) {
-        db.AbrirRecordset(QStringLiteral("SELECT IDLISTA FROM V_MA_PRECIOS WHERE CUENTAPROVEEDOR = ") + T(Cuenta.trimmed())
+        db.AbrirRecordset(QStringLiteral("SELECT IDLISTA FROM V_MA_PRECIOS WHERE CUENTAPROVEEDOR = ") + Q(Cuenta.trimmed())
                               + QStringLiteral(" AND TIPOLISTA = 'C'"),
                           rs);
         if (rs && rs->isOpen() && !rs->eof())
@@ -241,12 +240,12 @@ bool ActualizaListaCostoProveedor(QString& IdArticulo, QString& Costo, QString& 
             }
         }
         cabecera = QStringLiteral("INSERT INTO V_MA_PRECIOSCAB (IDLISTA,NOMBRE,TIPOLISTA) VALUES (")
-                   + T(util.LimitaLargo(idLista, 4)) + ',' + T(nombreProveedor) + QStringLiteral(",'C')");
+                   + Q(util.LimitaLargo(idLista, 4)) + ',' + Q(nombreProveedor) + QStringLiteral(",'C')");
     }
 
     if (db.ExisteEnTabla(QStringLiteral("V_MA_PRECIOS"), QString(), QStringLiteral("IDLISTA"), nullptr, 8,
-                         QStringLiteral("IDLISTA = ") + T(idLista) + QStringLiteral(" AND TIPOLISTA = 'C' AND CUENTAPROVEEDOR = ")
-                             + T(Cuenta) + QStringLiteral(" AND IDARTICULO = ") + T(IdArticulo))) {
+                         QStringLiteral("IDLISTA = ") + Q(idLista) + QStringLiteral(" AND TIPOLISTA = 'C' AND CUENTAPROVEEDOR = ")
+                             + Q(Cuenta) + QStringLiteral(" AND IDARTICULO = ") + Q(IdArticulo))) {
         Mensaje = QStringLiteral("El articulo ya existe en la lista ") + idLista.trimmed()
                   + QStringLiteral(" del proveedor ") + Cuenta;
         return false;

@@ -1,5 +1,6 @@
 #include "ModCuentas.h"
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
@@ -8,8 +9,6 @@
 namespace ModCuentas {
 
 namespace {
-
-QString T(const QString& s) { return DB_Dll::SQLValue(QVariant(s), QStringLiteral("'")); }
 
 PickListHook& Hook()
 {
@@ -30,7 +29,7 @@ bool HayFilas(const QString& sql)
 
 QString CuentasDelUsuario()
 {
-    return QStringLiteral("select * from ma_cuentas_usuarios where grupouser = ") + T(ModGlobal::gUsuarioSistema);
+    return QStringLiteral("select * from ma_cuentas_usuarios where grupouser = ") + Q(ModGlobal::gUsuarioSistema);
 }
 
 } // namespace
@@ -53,7 +52,7 @@ QString SentenciaMediosDePago(bool UsuarioConCuentas)
                             "dbo.MA_CUENTAS_USUARIOS.Cuenta = dbo.MA_CUENTAS.CODIGO")
            + QStringLiteral(" WHERE  (dbo.MA_CUENTAS.MedioDePago <> N'' OR NOT (dbo.MA_CUENTAS.MedioDePago IS NULL)) AND  "
                             "   (dbo.MA_CUENTAS_USUARIOS.GrupoUser = ")
-           + T(ModGlobal::gUsuarioSistema) + ')';
+           + Q(ModGlobal::gUsuarioSistema) + ')';
 }
 
 QString SeleccionaMedioDePago()
@@ -75,8 +74,8 @@ bool CuentaHabilitadaUsuario(QString& CodigoOpcional)
                                    QStringLiteral("CODIGOOPCIONAL"), 8, QString(), true, false)
                          .toString();
     const QString delUsuario =
-        QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + T(ModGlobal::gUsuarioSistema);
-    if (HayFilas(delUsuario + QStringLiteral(" and cuenta=") + T(CodigoOpcional)))
+        QStringLiteral("select * from ma_cuentas_usuarios where grupouser=") + Q(ModGlobal::gUsuarioSistema);
+    if (HayFilas(delUsuario + QStringLiteral(" and cuenta=") + Q(CodigoOpcional)))
         return true;
     return !HayFilas(delUsuario);
 }
@@ -116,7 +115,7 @@ void OrigenDespacho(const QString& NroLote, QString& ControladoPor, QString& IdO
 {
     DB_Dll& db = ModGlobal::gDB();
     RecordsetPtr rs;
-    db.AbrirRecordset(QStringLiteral("SELECT * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ") + T(NroLote.trimmed()),
+    db.AbrirRecordset(QStringLiteral("SELECT * FROM stk_despachos WHERE LTRIM(RTRIM(NroLote)) = ") + Q(NroLote.trimmed()),
                       rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         ExtUtil& util = gExtUtil();

@@ -2,6 +2,7 @@
 
 #include <QLocale>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -15,7 +16,6 @@ namespace ModEmpresa {
 namespace {
 
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool EsSI(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 

@@ -23,6 +23,7 @@
 #include <functional>
 #include <optional>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -59,8 +60,6 @@ QString ClaveRestauracion(const QString& tipo, const QString& nombre, const QStr
     return tipo.trimmed().toUpper() + QLatin1Char('|') + nombre.trimmed().toUpper() + QLatin1Char('|')
            + dataField.trimmed().toUpper() + QLatin1Char('|') + prop.trimmed().toUpper();
 }
-
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // VB's check-box values: 0 unchecked, 1 checked, 2 greyed.
 int ValorCheck(Qt::CheckState s)

@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "Breves.h"
 #include "ExtConsulta.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -25,7 +26,6 @@ QByteArray Fijo(const QString& texto, int largo)
     return b;
 }
 
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool Empieza(const QString& a, const char* b) { return a.startsWith(QLatin1String(b), Qt::CaseInsensitive); }
 bool EnLista(const QString& a, std::initializer_list<const char*> lista)
 {

@@ -4,6 +4,7 @@
 
 #include <optional>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -32,8 +33,6 @@ template <class F> void Paso(F&& f)
                    std::forward<F>(f), kRutina);
 }
 
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EsSi(const QString& v) { return Igual(v.trimmed(), "SI"); }
 QString Cfg(const char* clave) { return ModConfiguracion::Cfg(QString::fromLatin1(clave)); }
 

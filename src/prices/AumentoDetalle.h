@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QVariant>
+#include "Breves.h"
 
 #include "Currency.h"
 
@@ -14,9 +15,6 @@ namespace modAplicarAumento::detalle {
 // The routine name the increase's error treatment shows.
 extern const QString kRutina;
 
-QString Q(const QString& texto);
-// Two names alike without regard to case.
-bool Igual(const QString& a, const QString& b);
 // Null-safe amount of a field.
 Currency Monto(const QVariant& v);
 // Null-safe flag of a field: numbers other than 0, or a true word.

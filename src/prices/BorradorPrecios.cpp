@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "Breves.h"
 #include "CorridaRegistrada.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -44,10 +45,9 @@ void Ejecuta(const QString& sql)
     db.gCnn->execute(sql);
 }
 
-void Replica(const QString& tabla, long operacion, const QString& valor1, const QString& condicion)
+void Replica(const QString& tabla, ModGruposEmp::Operacion operacion, const QString& valor1, const QString& condicion)
 {
-    ModGruposEmp::ActualizaGEmpresas(tabla, operacion, valor1, QString(), QString(), QString(), QString(), QString(),
-                                     condicion);
+    ModGruposEmp::ActualizaGEmpresas(tabla, operacion, ModGruposEmp::ClaveCambio::Valores({valor1}, condicion));
 }
 
 QString TextoCampo(const Recordset& rs, const QString& campo) { return gExtUtil().ValorCampoTexto(rs.field(campo)); }
@@ -255,7 +255,7 @@ bool BorradorPrecios::GeneraBorradorAuxiliar(const QString& usuarioElegido)
             db.CierraRecordset(previo);
         } else {
             actual = u.ValorCurrency(db.DatosTabla(QStringLiteral("V_MA_PRECIOS"), idLista, columnaPrecio, QStringLiteral("IDLISTA"), 8,
-                                                   QStringLiteral("IDARTICULO = ") + Texto(articulo), true, false)
+                                                   QStringLiteral("IDARTICULO = ") + Q(articulo), true, false)
                                          .toString());
         }
 
@@ -389,9 +389,9 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
                 replicas.push_back(std::move(replica));
             };
             const QString id = f.IdArticulo;
-            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), 2, Texto(id), QString()); };
+            auto articuloReplica = [id] { Replica(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion, Q(id), QString()); };
             auto listaReplica = [id](const QString& lista) {
-                return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, lista)); };
+                return [id, lista] { Replica(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, QString(), CondicionLista(id, lista)); };
             };
             // The article as it stands now, under the lock: its cost, rate and exemption, and its
             // lists' VAT.
@@ -432,7 +432,7 @@ void BorradorPrecios::aplicaFila(const QString& articulo, const FilaBorrador& le
             borrando = true;
             const QString condicion = CondicionFila(articulo, f.TipoLista, f.IdLista);
             escribe(SentenciaBorraFila(articulo, f.TipoLista, f.IdLista),
-                    [condicion] { Replica(kTabla, 3, QString(), condicion); });
+                    [condicion] { Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), condicion); });
             // What the row changed is journalled for the points of sale in the row's own transaction.
             for (const auto& replica : replicas) replica();
             db.gCnn->commitTransaction();
@@ -675,13 +675,13 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
         for (const char* c : kColumnasLista) columnas << QLatin1String(c);
         columnas << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
                  << QStringLiteral("USUARIO");
-        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), 2, columnas, true);
+        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, columnas, true);
     }
     // Every draft row of the piece's articles (each named once in it) went: their deletion is one
     // note by the articles' codes.
     QStringList codigos;
     codigos.reserve(articulos.size());
-    for (const QString& a : articulos) codigos << Texto(a);
+    for (const QString& a : articulos) codigos << Q(a);
     ModGruposEmp::ActualizaGEmpresasBorradas(kTabla, QStringLiteral("IDARTICULO IN (") + codigos.join(QStringLiteral(", ")) + u')',
                                              int(ids.size()));
     return Directo::Escrito;
@@ -746,7 +746,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
     // few statements.
     std::vector<std::function<void()>> replicasArticulo, replicas, replicasBorrado;
     auto listaReplica = [](const QString& id, const QString& idLista) {
-        return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), 2, QString(), CondicionLista(id, idLista)); };
+        return [id, idLista] { Replica(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, QString(), CondicionLista(id, idLista)); };
     };
     auto escribeLista = [&](const QString& id, const QString& idLista) {
         const QString destino = ClaveArticulo(id) + u'\n' + idLista;
@@ -812,7 +812,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
         }
         borra << QVariantList{r.articulo, f.TipoLista, f.IdLista.trimmed().isEmpty() ? QString() : f.IdLista};
         const QString condicion = CondicionFila(r.articulo, f.TipoLista, f.IdLista);
-        replicasBorrado.push_back([condicion] { Replica(kTabla, 3, QString(), condicion); });
+        replicasBorrado.push_back([condicion] { Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), condicion); });
     }
 
     // The articles' new costs: each article's row once, every one of its lists' cost and margin, its
@@ -993,7 +993,7 @@ void PurgaExternas()
         db.gCnn->beginTransaction();
         try {
             Ejecuta(SentenciaPurgaExternas());
-            Replica(kTabla, 3, QString(), CondicionExternas());
+            Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), CondicionExternas());
             db.gCnn->commitTransaction();
         } catch (...) {
             try {
@@ -1288,7 +1288,7 @@ bool BorradorPrecios::Borrar(GrillaRevision& g, TipoClave clave)
                                QStringLiteral("DB_Dll"));
         db.gCnn->beginTransaction();
         for (const QString& articulo : articulos) db.gCnn->execute(SentenciaBorraArticulo(articulo));
-        for (const QString& articulo : articulos) Replica(kTabla, 3, QString(), CondicionArticulo(articulo));
+        for (const QString& articulo : articulos) Replica(kTabla, ModGruposEmp::Operacion::Baja, QString(), CondicionArticulo(articulo));
         db.gCnn->commitTransaction();
         Resultado = QString::fromUtf8("Se borraron del borrador los precios de %1 %2.")
                         .arg(articulos.size())

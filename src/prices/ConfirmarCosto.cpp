@@ -4,6 +4,7 @@
 #include <QProgressBar>
 #include <QSet>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
@@ -19,7 +20,6 @@ namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
 ExtUtil& Util() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 
 bool NivelesInsumos()
 {

@@ -367,13 +367,13 @@ struct CorridaAumento::Impl {
     }
     void ReplicaBorrador(const QString& idArticulo)
     {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                         QString(), QString(), QString(), QStringLiteral(" ") + DondeBorrador(idArticulo));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" ") + DondeBorrador(idArticulo)));
     }
     void ReplicaFila(const QVariant& id)
     {
-        ModGruposEmp::ActualizaGEmpresas(replica, 2, QString(), QString(), QString(), QString(), QString(), QString(),
-                                         QStringLiteral(" where idarticulo = ") + Q(id.toString()));
+        ModGruposEmp::ActualizaGEmpresas(replica, ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" where idarticulo = ") + Q(id.toString())));
     }
     // An article of the selection reached, written or left as it was by the run's rules (not in
     // the master, suspended, without an origin row): the record's count.
@@ -714,7 +714,7 @@ struct CorridaAumento::Impl {
                 if (lote.Activo()) {
                     QVector<QVariantList> filasBorrador = nuevos;
                     for (const QVariantList& b : std::as_const(borradores)) filasBorrador << b.mid(1);
-                    ModGruposEmp::ActualizaGEmpresasFilas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, cols, filasBorrador, false, 0,
+                    ModGruposEmp::ActualizaGEmpresasFilas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta, cols, filasBorrador, false, 0,
                                                           {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"),
                                                            QStringLiteral("IDLISTA")});
                 }
@@ -731,7 +731,7 @@ struct CorridaAumento::Impl {
             }
             // The rows' replications, journalled with the batch from what it wrote: each row by its
             // key and the columns it changed.
-            if (lote.Activo()) ModGruposEmp::ActualizaGEmpresasFilas(replica, 2, ColumnasEscritas(), escritas, true);
+            if (lote.Activo()) ModGruposEmp::ActualizaGEmpresasFilas(replica, ModGruposEmp::Operacion::Modificacion, ColumnasEscritas(), escritas, true);
             // Every article of the batch was reached, those the rules leave as they were too.
             for (int k = inicio; k < pos; ++k) {
                 rs->setAbsolutePosition(k);
@@ -1105,9 +1105,9 @@ struct CorridaAumento::Impl {
                 throw NoLlana{};
             // The page's rows journalled from the values the statement wrote, as its rule computed
             // them: the new draft rows whole, the list rows by their key with the mark cleared.
-            borradorPagina.Anota(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, ColumnasBorrador(), false,
+            borradorPagina.Anota(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta, ColumnasBorrador(), false,
                                  {QStringLiteral("IDARTICULO"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDLISTA")});
-            listasPagina.Anota(QStringLiteral("V_MA_PRECIOS"), 2,
+            listasPagina.Anota(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion,
                                {QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO"),
                                 QStringLiteral("DESDETRIGGER")},
                                true);
@@ -1246,7 +1246,7 @@ struct CorridaAumento::Impl {
             enLote.listas += int(escritas);
             // The rows journalled from the values the statement wrote, as the rule computed them:
             // each list row by its key and the columns it changed.
-            escritasPagina.Anota(replica, 2, ColumnasEscritas(), true);
+            escritasPagina.Anota(replica, ModGruposEmp::Operacion::Modificacion, ColumnasEscritas(), true);
             QVariantList alcance;
             const QString enAlcance = EntreCodigos(ultimo, hasta, alcance);
             corrida->CuentaCondicion(leidas, enAlcance, alcance, hasta);

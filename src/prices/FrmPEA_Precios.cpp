@@ -10,6 +10,7 @@
 
 #include <algorithm>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
 #include "ExtUtil.h"
@@ -32,7 +33,6 @@ namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
 ExtUtil& Util() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 int Px(int twips) { return KxFlexGrid::Pixeles(twips); }
 int Tw(int px) { return KxFlexGrid::Twips(px); }
 
@@ -884,8 +884,8 @@ bool FrmPEA_Precios::Escribe(const Escritura& e, std::vector<std::function<void(
     b->update();
     Db().CierraRecordset(b);
     replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
-                                         QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
     return costo;
 }

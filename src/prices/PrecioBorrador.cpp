@@ -2,6 +2,7 @@
 
 #include "articles/rules/ModBorrador.h"
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -47,7 +48,6 @@ QString CaptionClave(TipoClave tipo)
     return QStringLiteral("CODIGOPROVEEDOR");
 }
 
-QString Texto(const QString& valor) { return DB_Dll::SQLValue(valor, QStringLiteral("'")); }
 QString Importe(const Currency& valor) { return DB_Dll::SQLValue(QVariant::fromValue(valor), QStringLiteral("@")); }
 
 // ---- staging a sale-list row ----------------------------------------------------------------------
@@ -96,14 +96,14 @@ FilaBorrador LeeFila(const Recordset& rs)
 
 QString SentenciaFilasArticulo(const QString& articulo)
 {
-    return QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Texto(articulo);
+    return QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(articulo);
 }
 
 QString SentenciaFilasExternas() { return QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE TIPOLISTA = 'M'"); }
 
 QString SentenciaGrupo(const QString& grupo)
 {
-    return QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + Texto(grupo);
+    return QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + Q(grupo);
 }
 
 QString SentenciaAplicaBase(const FilaBorrador& f)
@@ -116,11 +116,11 @@ QString SentenciaAplicaBase(const FilaBorrador& f)
          QStringLiteral(",  DTO5= ") + Importe(f.Dto[5]);
     for (int k = 1; k <= 3; ++k) s += QStringLiteral(",  REC") + N(k) + QStringLiteral(" = ") + Importe(f.Rec[k]);
     // The policy is a code: it goes as the text the draft holds.
-    s += QStringLiteral(",  POLITICAPRECIOS = ") + Texto(f.Politica);
+    s += QStringLiteral(",  POLITICAPRECIOS = ") + Q(f.Politica);
     s += QStringLiteral(",  IMPUESTOS = ") + Importe(f.Impuestos) + QStringLiteral(",  TASAIVA = ") + Importe(f.TasaIVA);
     // The columns are the fixed names LeeFila knows, never a value read.
     for (const auto& [columna, valor] : f.Panel) s += QStringLiteral(",  ") + columna + QStringLiteral(" = ") + Importe(valor);
-    s += QStringLiteral(",  USUARIO = ") + Texto(f.Usuario) + QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo);
+    s += QStringLiteral(",  USUARIO = ") + Q(f.Usuario) + QStringLiteral("  WHERE IDARTICULO = ") + Q(f.IdArticulo);
     return s;
 }
 
@@ -128,8 +128,8 @@ QString SentenciaAplicaMarca(const FilaBorrador& f)
 {
     QString s = QStringLiteral("UPDATE V_MA_ARTICULOS SET COSTO = ") + Importe(f.Costo);
     for (int k = 1; k <= 3; ++k) s += QStringLiteral(",  PRECIO") + N(k) + QStringLiteral(" = ") + Importe(f.Precio[k]);
-    s += QStringLiteral(",  USUARIO = ") + Texto(f.Usuario) + QStringLiteral(", desdetrigger = 1  WHERE IDARTICULO = ") +
-         Texto(f.IdArticulo);
+    s += QStringLiteral(",  USUARIO = ") + Q(f.Usuario) + QStringLiteral(", desdetrigger = 1  WHERE IDARTICULO = ") +
+         Q(f.IdArticulo);
     return s;
 }
 
@@ -142,9 +142,9 @@ QString SentenciaAplicaLista(const FilaBorrador& f)
     s += QStringLiteral(",  UTILIDAD = ") + Importe(f.Utilidad);
     s += QStringLiteral(",  FHOFERTADESDE = ") + Fecha(f.FhOfertaDesde) + QStringLiteral(",  FHOFERTAHASTA = ") +
          Fecha(f.FhOfertaHasta);
-    s += QStringLiteral(",  IDLISTA = IDLISTA,  DESDETRIGGER = 0,  USUARIO = ") + Texto(f.Usuario) +
-         QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
-         Texto(f.IdLista) + QStringLiteral(" AND TIPOLISTA ='V'");
+    s += QStringLiteral(",  IDLISTA = IDLISTA,  DESDETRIGGER = 0,  USUARIO = ") + Q(f.Usuario) +
+         QStringLiteral("  WHERE IDARTICULO = ") + Q(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
+         Q(f.IdLista) + QStringLiteral(" AND TIPOLISTA ='V'");
     return s;
 }
 
@@ -155,9 +155,9 @@ QString SentenciaAplicaGrupo(const FilaBorrador& f, const QString& idLista)
     s += QStringLiteral(",  UTILIDAD = ") + Importe(f.Utilidad);
     s += QStringLiteral(",  FHOFERTADESDE = ") + Fecha(f.FhOfertaDesde) + QStringLiteral(",  FHOFERTAHASTA = ") +
          Fecha(f.FhOfertaHasta);
-    s += QStringLiteral(",  IDLISTA = IDLISTA , DESDETRIGGER = 0,  USUARIO = ") + Texto(f.Usuario) +
-         QStringLiteral("  WHERE IDARTICULO = ") + Texto(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
-         Texto(idLista) + QStringLiteral(" AND TIPOLISTA ='V'");
+    s += QStringLiteral(",  IDLISTA = IDLISTA , DESDETRIGGER = 0,  USUARIO = ") + Q(f.Usuario) +
+         QStringLiteral("  WHERE IDARTICULO = ") + Q(f.IdArticulo) + QStringLiteral(" AND IDLISTA = ") +
+         Q(idLista) + QStringLiteral(" AND TIPOLISTA ='V'");
     return s;
 }
 
@@ -169,12 +169,12 @@ QString SentenciaCostoListas(const FilaBorrador& f)
 
 QString CondicionListasVenta(const QString& articulo)
 {
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = 'V'");
+    return QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND TIPOLISTA = 'V'");
 }
 
 QString CondicionLista(const QString& articulo, const QString& idLista)
 {
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND IDLISTA = ") + Texto(idLista) +
+    return QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND IDLISTA = ") + Q(idLista) +
            QStringLiteral(" AND TIPOLISTA ='V'");
 }
 
@@ -186,8 +186,8 @@ QString SentenciaBorraFila(const QString& articulo, const QString& tipo, const Q
 QString CondicionFila(const QString& articulo, const QString& tipo, const QString& idLista)
 {
     const QString lista = idLista.trimmed().isEmpty() ? QStringLiteral(" AND (IDLISTA IS NULL OR IDLISTA = '')")
-                                                      : QStringLiteral(" AND IDLISTA = ") + Texto(idLista);
-    return QStringLiteral("IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND TIPOLISTA = ") + Texto(tipo) + lista;
+                                                      : QStringLiteral(" AND IDLISTA = ") + Q(idLista);
+    return QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND TIPOLISTA = ") + Q(tipo) + lista;
 }
 
 QString SentenciaPurgaExternas() { return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionExternas(); }
@@ -200,7 +200,7 @@ QString SentenciaBorraArticulo(const QString& articulo)
     return QStringLiteral("DELETE V_MA_PRECIOS_BORRADOR WHERE ") + CondicionArticulo(articulo);
 }
 
-QString CondicionArticulo(const QString& articulo) { return QStringLiteral("IDARTICULO = ") + Texto(articulo); }
+QString CondicionArticulo(const QString& articulo) { return QStringLiteral("IDARTICULO = ") + Q(articulo); }
 
 // ---- users -------------------------------------------------------------------------------------------
 
@@ -208,7 +208,7 @@ QString SentenciaUsuarios(bool administrador, const QString& usuario)
 {
     if (administrador)
         return QStringLiteral("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE NOT USUARIO IS NULL GROUP BY USUARIO");
-    return QStringLiteral("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE USUARIO = ") + Texto(usuario) +
+    return QStringLiteral("SELECT USUARIO FROM V_MA_PRECIOS_BORRADOR WHERE USUARIO = ") + Q(usuario) +
            QStringLiteral(" GROUP BY USUARIO");
 }
 
@@ -225,19 +225,19 @@ QString SentenciaFilasRevision(const QString& usuarioElegido)
         "V_MA_ARTICULOS ON V_MA_PRECIOS_BORRADOR.IDARTICULO = V_MA_ARTICULOS.IDARTICULO LEFT JOIN V_TA_TIPOARTICULO "
         "ON V_MA_ARTICULOS.IDTIPO = V_TA_TIPOARTICULO.IDTIPO WHERE TIPOLISTA <> 'M'");
     if (usuarioElegido.compare(QLatin1String("Todos"), Qt::CaseInsensitive) != 0)
-        s += QStringLiteral(" AND V_MA_PRECIOS_BORRADOR.USUARIO=") + Texto(usuarioElegido);
+        s += QStringLiteral(" AND V_MA_PRECIOS_BORRADOR.USUARIO=") + Q(usuarioElegido);
     return s;
 }
 
 QString SentenciaBorraRevision(const QString& operador)
 {
-    return QStringLiteral("DELETE AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Texto(operador);
+    return QStringLiteral("DELETE AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Q(operador);
 }
 
 QString SentenciaBuscaRevision(const QString& articulo, const QString& operador)
 {
-    return QStringLiteral("SELECT * FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = ") + Texto(articulo) +
-           QStringLiteral(" AND USUARIO = ") + Texto(operador);
+    return QStringLiteral("SELECT * FROM AUX_BORRADOR_PRECIOS WHERE IDARTICULO = ") + Q(articulo) +
+           QStringLiteral(" AND USUARIO = ") + Q(operador);
 }
 
 QString EtiquetaLista(const QString& idLista, const QString& nombre) { return idLista + QStringLiteral(" - ") + nombre; }
@@ -260,14 +260,14 @@ QString SentenciaAltaRevision(int grupo, const AltaRevision& a, const QString& o
            QStringLiteral(",PRECIOOFERTA9ANT_") + n + QStringLiteral(",PRECIOOFERTA10_") + n +
            QStringLiteral(",PRECIOOFERTA10ANT_") + n +
            QStringLiteral(",COSTO,PRECIO_PROVEEDOR, DESCUENTOS, RECARGOS, PRECIO_FLETE, PRECIO_SEGURO)  VALUES (") +
-           Texto(a.IdArticulo) + QStringLiteral(",") + Texto(a.Descripcion.left(50)) + QStringLiteral(",") +
-           Texto(a.Ean) + QStringLiteral(",") + Texto(a.Presentacion) + QStringLiteral(",") + Texto(a.CodigoProveedor) +
-           QStringLiteral(",") + Texto(a.CodigoArtProveedor) + QStringLiteral(",") + Texto(a.Marca) +
-           QStringLiteral(",") + Importe(a.Precio) + QStringLiteral(",") + Texto(operador) + QStringLiteral(",") +
+           Q(a.IdArticulo) + QStringLiteral(",") + Q(a.Descripcion.left(50)) + QStringLiteral(",") +
+           Q(a.Ean) + QStringLiteral(",") + Q(a.Presentacion) + QStringLiteral(",") + Q(a.CodigoProveedor) +
+           QStringLiteral(",") + Q(a.CodigoArtProveedor) + QStringLiteral(",") + Q(a.Marca) +
+           QStringLiteral(",") + Importe(a.Precio) + QStringLiteral(",") + Q(operador) + QStringLiteral(",") +
            Importe(a.PrecioActual) + QStringLiteral(",0,'',0,") + Importe(a.Precio9) + QStringLiteral(",0,") +
            Importe(a.Precio10) + QStringLiteral(",") + Importe(a.Costo) + QStringLiteral(",") +
-           costo(a.PrecioProveedor) + QStringLiteral(",") + Texto(a.Descuentos) + QStringLiteral(",") +
-           Texto(a.Recargos) + QStringLiteral(",") + costo(a.PrecioFlete) + QStringLiteral(",") +
+           costo(a.PrecioProveedor) + QStringLiteral(",") + Q(a.Descuentos) + QStringLiteral(",") +
+           Q(a.Recargos) + QStringLiteral(",") + costo(a.PrecioFlete) + QStringLiteral(",") +
            costo(a.PrecioSeguro) + QStringLiteral(")");
 }
 
@@ -276,8 +276,8 @@ QString SentenciaCostosRevision(const Currency& proveedor, const Currency& flete
 {
     return QStringLiteral("UPDATE AUX_BORRADOR_PRECIOS SET PRECIO_PROVEEDOR = ") + Importe(proveedor) +
            QStringLiteral(", PRECIO_FLETE = ") + Importe(flete) + QStringLiteral(", PRECIO_SEGURO = ") +
-           Importe(seguro) + QStringLiteral(" WHERE IDARTICULO = ") + Texto(articulo) +
-           QStringLiteral(" AND USUARIO = ") + Texto(operador);
+           Importe(seguro) + QStringLiteral(" WHERE IDARTICULO = ") + Q(articulo) +
+           QStringLiteral(" AND USUARIO = ") + Q(operador);
 }
 
 QString SentenciaGrupoRevision(int grupo, const Currency& precio, const Currency& actual, const QString& articulo,
@@ -286,8 +286,8 @@ QString SentenciaGrupoRevision(int grupo, const Currency& precio, const Currency
     const QString n = N(grupo);
     return QStringLiteral("UPDATE AUX_BORRADOR_PRECIOS SET GRUPOLISTA") + n + QStringLiteral(" = ") + Importe(precio) +
            QStringLiteral(", GRUPOLISTA") + n + QStringLiteral("ANT = ") + Importe(actual) +
-           QStringLiteral(" WHERE IDARTICULO = ") + Texto(articulo) + QStringLiteral(" AND USUARIO = ") +
-           Texto(operador);
+           QStringLiteral(" WHERE IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND USUARIO = ") +
+           Q(operador);
 }
 
 // ---- the grid query -----------------------------------------------------------------------------------
@@ -349,11 +349,11 @@ QString SentenciaPrecioAnterior(const QString& tipo, const QString& articulo, co
     const QString columna = QStringLiteral("PRECIO") + N(clase) + QStringLiteral(" AS PRECIO");
     const QString t = tipo.trimmed().toUpper();
     if (t == kTipoBase)
-        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Texto(articulo);
+        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(articulo);
     if (t == kTipoGrupo)
-        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Texto(articulo) +
+        return QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(articulo) +
                QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA IN (SELECT IDLISTA FROM V_MA_PRECIOSCAB WHERE GRUPO = ") +
-               Texto(nombre) + QStringLiteral(") ORDER BY IDLISTA");
+               Q(nombre) + QStringLiteral(") ORDER BY IDLISTA");
     return QString();
 }
 
@@ -376,7 +376,7 @@ QString ConsultaGrilla(TipoClave clave, const QStringList& listas, const Currenc
                             QStringLiteral("] ");
         if (!s.contains(ant, Qt::CaseInsensitive)) s += ant;
     }
-    return s + QStringLiteral(" FROM AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Texto(operador) +
+    return s + QStringLiteral(" FROM AUX_BORRADOR_PRECIOS WHERE USUARIO = ") + Q(operador) +
            CondicionUmbral(umbral) + QStringLiteral("  ORDER BY ") + orden;
 }
 

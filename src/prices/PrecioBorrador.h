@@ -48,7 +48,6 @@ RecordsetPtr AbreFilaLista(const QString& articulo, const QString& idLista);
 // The article master's own row (kind "B") is the rule's: Articulos::AbreBorradorBase.
 
 // ---- literals -----------------------------------------------------------------------------------
-QString Texto(const QString& valor);   // 'text' with inner apostrophes doubled
 QString Importe(const Currency& valor); // a number with "." as decimal point
 
 // ---- one draft row as the apply reads it --------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "PreciosLP.h"
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
@@ -9,10 +10,6 @@
 #include "articles/rules/PrecioArticulo.h"
 #include "articles/rules/CamposNumericos.h"
 #include "Operator.h"
-
-namespace {
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
-} // namespace
 
 void PreciosLP::Fila::SetSubItem(int i, const QString& t)
 {

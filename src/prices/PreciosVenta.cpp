@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <set>
 #include <vector>
+#include "Breves.h"
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -33,10 +34,6 @@ namespace {
 
 const QString kTexto = QStringLiteral("'");
 const QString kNumero = QStringLiteral("@");
-
-bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 // The class number of a configured class key, 0 when it names none of the eight classes: only a
 // class number ever reaches a statement.
@@ -163,7 +160,7 @@ PreciosVenta::~PreciosVenta() = default;
 int PreciosVenta::IndiceCampo(const QString& dataField) const
 {
     for (int i = 0; i < TxtFields.size(); ++i)
-        if (igual(TxtFields[i].DataField, dataField))
+        if (IgualRecortado(TxtFields[i].DataField, dataField))
             return i;
     return -1;
 }
@@ -188,7 +185,7 @@ void PreciosVenta::Form_Load()
     m_cargado = true;
     RecordsetPtr art;
     bool sinArticulo = false;
-    auto hay = [&] { return !sinArticulo && hayFila(art); };
+    auto hay = [&] { return !sinArticulo && HayFila(art); };
     const ExtUtil& u = gExtUtil();
     RunIgnoringErrors({
         [&] {
@@ -199,9 +196,9 @@ void PreciosVenta::Form_Load()
             }
         },
         [&] { pIdArticulo = u.LimitaLargo(pIdArticulo.trimmed(), 25); },
-        [&] { gDB().AbrirRecordset(QStringLiteral("Select * from v_ma_articulos where idarticulo = ") + sql(pIdArticulo), art); },
+        [&] { gDB().AbrirRecordset(QStringLiteral("Select * from v_ma_articulos where idarticulo = ") + Q(pIdArticulo), art); },
         [&] {
-            if (hayFila(art))
+            if (HayFila(art))
                 return;
             sinArticulo = true;
             gDB().CierraRecordset(art);
@@ -270,7 +267,7 @@ void PreciosVenta::MuestraBorrador()
 {
     const ExtUtil& u = gExtUtil();
     const int dec = int(DecimalesArticulos);
-    const QString codigo = sql(Articulos::gCod);
+    const QString codigo = Q(Articulos::gCod);
     RunIgnoringErrors({
         [&] {
             QStringList cols;
@@ -281,7 +278,7 @@ void PreciosVenta::MuestraBorrador()
                                      QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + codigo +
                                      QStringLiteral(" AND (TIPOLISTA = 'B')"),
                                  rs);
-            if (hayFila(rs))
+            if (HayFila(rs))
                 for (const QString& c : cols) {
                     const int i = IndiceCampo(c);
                     if (i < 0)
@@ -317,9 +314,9 @@ void PreciosVenta::MuestraBorrador()
                     gDB().AbrirRecordset(QStringLiteral("SELECT NOMBRE, UTILIDAD, %1, %2, %3, %4, FhOfertaDesde AS Oferta_Desde, "
                                                         "FhOfertaHasta AS Oferta_Hasta FROM V_MA_PRECIOS_BORRADOR WHERE "
                                                         "IDARTICULO = %5 AND TIPOLISTA <> 'B' AND NOMBRE = %6")
-                                             .arg(precios[0], precios[1], precios[2], precios[3], codigo, sql(lista)),
+                                             .arg(precios[0], precios[1], precios[2], precios[3], codigo, Q(lista)),
                                          d);
-                    if (hayFila(d)) {
+                    if (HayFila(d)) {
                         if (!txtToolsTips.isEmpty())
                             txtToolsTips += QStringLiteral("\r\n");
                         txtToolsTips += u.ValorCampoTexto(d->value(0)) + QStringLiteral(": ");
@@ -358,7 +355,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
     g.Limpia(2, 14);
     g.Col = 1;
 
-    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    const QString codigo = Q(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
     const bool normal = Grupo.trimmed().isEmpty();
     QStringList titulos{QStringLiteral("LISTA O GRUPO"), QStringLiteral("MKTEORICO"), QStringLiteral("MK REAL"),
                         NombreClaseVenta, TituloClase(ClaseCompulsa), TituloClase(ClaseSugerido), TituloClase(ClaseOferta),
@@ -390,7 +387,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                  QStringLiteral("(a.GRUPO IS NOT NULL AND a.GRUPO <> '') AND a.TIPOLISTA = 'V' AND a.ACTUALIZABASE <> 1 "
                                 "ORDER BY a.nombre");
     } else {
-        const QString grupo = sql(Grupo);
+        const QString grupo = Q(Grupo);
         listas = seleccion(QStringLiteral("NOMBRE"), "L") +
                  QStringLiteral("(GRUPO IS NULL OR GRUPO = '' OR GRUPO = %1) AND TIPOLISTA = 'V' AND ACTUALIZABASE <> 1")
                      .arg(grupo);
@@ -412,7 +409,7 @@ void PreciosVenta::CargarListasDeVentas(const QString& Grupo)
                     g.FijaFilas(g.Rows() - 1);
             })
             .step([&] {
-                if (!hayFila(rs))
+                if (!HayFila(rs))
                     return;
                 QString anterior;
                 for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
@@ -494,7 +491,7 @@ bool PreciosVenta::ConfirmaNivelarGrupos()
     const Grilla& g = MSFlexGrid6;
     if (pBorrador || g.Cols < 3)
         return true;
-    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+    const QString codigo = Q(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
     const int venta = ColGrid(NombreClaseVenta);
     for (int i = 1; i < g.Rows(); ++i) {
         if (g.TextMatrix(i, g.Cols - 2).trimmed().compare(QLatin1String("G"), Qt::CaseInsensitive) != 0)
@@ -571,7 +568,7 @@ int PreciosVenta::ColGrid(const QString& Titulo) const
     if (MSFlexGrid6.Rows() == 0)
         return -1;
     for (int c = 0; c < MSFlexGrid6.Cols; ++c)
-        if (igual(MSFlexGrid6.TextMatrix(0, c), Titulo))
+        if (IgualRecortado(MSFlexGrid6.TextMatrix(0, c), Titulo))
             return c;
     return -1;
 }
@@ -589,7 +586,7 @@ void PreciosVenta::TextPropiedades(Campo& Texto, int Columna)
     if (Columna < 0 || Columna >= MSFlexGrid6.Cols || MSFlexGrid6.Rows() == 0)
         return;
     Texto.DataField = MSFlexGrid6.TextMatrix(0, Columna);
-    const bool fecha = igual(Texto.DataField, QStringLiteral("Oferta_Desde")) || igual(Texto.DataField, QStringLiteral("Oferta_Hasta"));
+    const bool fecha = IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Desde")) || IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Hasta"));
     Texto.MaxLength = fecha ? 10 : 50;
 }
 
@@ -598,7 +595,7 @@ void PreciosVenta::TextPropiedadesV(Campo& Texto, int Columna)
     if (Columna < 0 || Columna >= MSFlexGrid6.Cols || MSFlexGrid6.Rows() == 0)
         return;
     Texto.DataField = MSFlexGrid6.TextMatrix(0, Columna);
-    const bool fecha = igual(Texto.DataField, QStringLiteral("Oferta_Desde")) || igual(Texto.DataField, QStringLiteral("Oferta_Hasta"));
+    const bool fecha = IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Desde")) || IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Hasta"));
     Texto.MaxLength = fecha ? 10 : 50;
     Texto.Tag = fecha ? QStringLiteral("Fecha") : QString();
 }
@@ -609,7 +606,7 @@ bool PreciosVenta::ColEdit(int /*col*/, int Row)
         return false;
     txtEditV.DataField = txtEditV.DataField.trimmed();
     for (const char* no : {"LISTA O GRUPO", "ID", "POLITICAPRECIOS", "ConIva"})
-        if (igual(txtEditV.DataField, QLatin1String(no)))
+        if (IgualRecortado(txtEditV.DataField, QLatin1String(no)))
             return false;
     return true;
 }
@@ -658,7 +655,7 @@ void PreciosVenta::EditKeyCode(int KeyCode)
                     return;
                 }
                 const QString titulo = g.TextMatrix(0, g.Col);
-                if (igual(titulo, QStringLiteral("MK REAL")) || igual(titulo, NombreClaseVenta)) {
+                if (IgualRecortado(titulo, QStringLiteral("MK REAL")) || IgualRecortado(titulo, NombreClaseVenta)) {
                     CalculaUtilidadGrid();
                     siguienteFila();
                 } else {
@@ -753,7 +750,7 @@ void PreciosVenta::txtEditV_GotFocus() { TextPropiedades(txtEditV, MSFlexGrid6.C
 
 int PreciosVenta::txtEditV_KeyPress(int KeyAscii)
 {
-    const bool fecha = igual(txtEditV.DataField, QStringLiteral("Oferta_Hasta")) || igual(txtEditV.DataField, QStringLiteral("Oferta_Desde"));
+    const bool fecha = IgualRecortado(txtEditV.DataField, QStringLiteral("Oferta_Hasta")) || IgualRecortado(txtEditV.DataField, QStringLiteral("Oferta_Desde"));
     if (fecha && KeyAscii != 8 && (txtEditV.Texto.size() == 2 || txtEditV.Texto.size() == 5))
         txtEditV.Texto += QLatin1Char('/');
     if (KeyAscii == 13)
@@ -776,7 +773,7 @@ void PreciosVenta::txtEditV_KeyDown(int KeyCode)
     Grilla& g = MSFlexGrid6;
     const int filaTecleada = g.Row, colTecleada = g.Col;
     const QVector<QStringList> antes = g.Filas;
-    EditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
+    EditandoMkReal = IgualRecortado(txtEditV.DataField, QStringLiteral("MK REAL"));
     CampoValida(txtEditV);
     if (!HayError)
         EditKeyCode(KeyCode);
@@ -842,15 +839,15 @@ QString PreciosVenta::columnaDeTitulo(const QString& titulo) const
 {
     const QString campo = titulo.trimmed();
     for (int k = 0; k < 8; ++k)
-        if (igual(campo, NOM_PCLASE[k]))
+        if (IgualRecortado(campo, NOM_PCLASE[k]))
             return QStringLiteral("PRECIO%1").arg(k + 1);
-    if (igual(campo, QStringLiteral("Oferta_Desde")))
+    if (IgualRecortado(campo, QStringLiteral("Oferta_Desde")))
         return QStringLiteral("FhOfertaDesde");
-    if (igual(campo, QStringLiteral("Oferta_Hasta")))
+    if (IgualRecortado(campo, QStringLiteral("Oferta_Hasta")))
         return QStringLiteral("FhOfertaHasta");
-    if (igual(campo, QStringLiteral("MKTEORICO")))
+    if (IgualRecortado(campo, QStringLiteral("MKTEORICO")))
         return QStringLiteral("MKTEORICO");
-    if (igual(campo, QStringLiteral("MK REAL")))
+    if (IgualRecortado(campo, QStringLiteral("MK REAL")))
         return QStringLiteral("UTILIDAD");
     return QString();
 }
@@ -876,7 +873,7 @@ bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
     Grilla& g = MSFlexGrid6;
     auto columnaGrilla = [&](const QString& columna) {
         for (int k = 1; k <= 8 && k < g.Cols; ++k)
-            if (igual(columnaDeTitulo(g.TextMatrix(0, k)), columna))
+            if (IgualRecortado(columnaDeTitulo(g.TextMatrix(0, k)), columna))
                 return k;
         return -1;
     };
@@ -915,7 +912,7 @@ bool PreciosVenta::preguntaCambiados(const RegistroLeido::Cambiado& c)
         auto leida = FilasLeidas.find(ClaveFila(fila));
         if (leida == FilasLeidas.end())
             continue;
-        const bool grupo = igual(g.TextMatrix(fila, g.Cols - 2).trimmed(), QStringLiteral("G"));
+        const bool grupo = IgualRecortado(g.TextMatrix(fila, g.Cols - 2).trimmed(), QStringLiteral("G"));
         const auto registro =
             grupo ? LeidoFilas.constEnd() : LeidoFilas.constFind(QString::number(g.TextMatrix(fila, g.Cols - 1).trimmed().toLongLong()));
         for (int col = 1; col < g.Cols && col < leida->size(); ++col) {
@@ -965,7 +962,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
     try {
         bool esClase = false;
         for (const QString& n : NOM_PCLASE)
-            esClase = esClase || igual(campo, n);
+            esClase = esClase || IgualRecortado(campo, n);
         if (esClase) {
             if (!oFormulas)
                 oFormulas = std::make_unique<cFormulas>();
@@ -986,7 +983,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 valor = Articulos::TextoImporte(importe, int(DecimalesArticulos));
             if (!mensaje.isEmpty()) {
             } else {
-                if (!valor.isEmpty() && ModFormato::ValorImporte(LblPrecioInsert) > Currency() && igual(campo, TituloClase(ClaseOferta))) {
+                if (!valor.isEmpty() && ModFormato::ValorImporte(LblPrecioInsert) > Currency() && IgualRecortado(campo, TituloClase(ClaseOferta))) {
                     const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
                     if (!hasta.isEmpty() && Rt::IsDate(hasta) && Rt::CDate(hasta) > ModFechas::FechaServidor())
                         MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), MsgBoxStyle::Information,
@@ -995,7 +992,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 Texto.Texto = valor;
                 g.SetTextMatrix(g.Row, IndiceGrid6(campo), valor);
             }
-        } else if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("Oferta_Desde"))) {
             const QString hasta = celda(QStringLiteral("Oferta_Hasta"));
             if (valor.isEmpty())
                 g.SetTextMatrix(g.Row, IndiceGrid6(QStringLiteral("Oferta_Hasta")), QString());
@@ -1005,7 +1002,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 mensaje = rango;
             else
                 muestra(QStringLiteral("Oferta_Desde"), fecha(valor).toString(QStringLiteral("dd/MM/yyyy")));
-        } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("Oferta_Hasta"))) {
             const QString desde = celda(QStringLiteral("Oferta_Desde"));
             if (!valor.isEmpty() && !Rt::IsDate(valor))
                 mensaje = incorrecto();
@@ -1015,7 +1012,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 mensaje = QStringLiteral("Debe informar la Fecha Hasta");
             if (mensaje.isEmpty() && !valor.isEmpty())
                 muestra(QStringLiteral("Oferta_Hasta"), fecha(valor).toString(QStringLiteral("dd/MM/yyyy")));
-        } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("MKTEORICO"))) {
             ValorNumerico::Regla porciento;
             porciento.maximo = 100;
             mensaje = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
@@ -1024,7 +1021,7 @@ void PreciosVenta::CampoValida(Campo& Texto)
                 mensaje = QStringLiteral("El valor ingresado para el Mk Teórico debe ser entre 0 y 100.");
             if (mensaje.isEmpty() && !valor.isEmpty())
                 muestra(QStringLiteral("MKTEORICO"), ModFormato::FmtNumero(QVariant::fromValue(v)));
-        } else if (igual(campo, QStringLiteral("MK REAL"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("MK REAL"))) {
             // A mark-up may be below the cost; the row's column holds a number, nothing else.
             ValorNumerico::Regla margen;
             margen.negativo = true;
@@ -1060,18 +1057,18 @@ void PreciosVenta::UpdateaCampo(Campo& txt, bool Prim)
         QString columna;
         bool numero = true;
         for (int k = 0; k < 8 && columna.isEmpty(); ++k)
-            if (igual(campo, NOM_PCLASE[k]))
+            if (IgualRecortado(campo, NOM_PCLASE[k]))
                 columna = QStringLiteral("PRECIO%1").arg(k + 1);
         if (columna.isEmpty()) {
-            if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+            if (IgualRecortado(campo, QStringLiteral("Oferta_Desde"))) {
                 columna = QStringLiteral("FhOfertaDesde");
                 numero = false;
-            } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+            } else if (IgualRecortado(campo, QStringLiteral("Oferta_Hasta"))) {
                 columna = QStringLiteral("FhOfertaHasta");
                 numero = false;
-            } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+            } else if (IgualRecortado(campo, QStringLiteral("MKTEORICO"))) {
                 columna = QStringLiteral("MKTEORICO");
-            } else if (igual(campo, QStringLiteral("MK REAL"))) {
+            } else if (IgualRecortado(campo, QStringLiteral("MK REAL"))) {
                 columna = QStringLiteral("UTILIDAD");
             }
         }
@@ -1196,7 +1193,7 @@ void PreciosVenta::MostrarCompulsaOferta()
             rs);
         if (gDB().FalloUltimaSentencia)
             throw ProgramError();
-        if (hayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idcompulsa"))) != 0) {
+        if (HayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idcompulsa"))) != 0) {
             FrmCompulsa.lblNumeroCompulsa =
                 QStringLiteral("%1").arg(u.ValorLong(rs->field(QStringLiteral("idcompulsa"))), 8, 10, QLatin1Char('0'));
             FrmCompulsa.lblFechaCargaCompulsa = u.ValorCampoTexto(rs->field(QStringLiteral("fechacarga")));
@@ -1218,7 +1215,7 @@ void PreciosVenta::MostrarCompulsaOferta()
                              rs);
         if (gDB().FalloUltimaSentencia)
             throw ProgramError();
-        if (hayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idInsert"))) != 0) {
+        if (HayFila(rs) && u.ValorDouble(rs->field(QStringLiteral("idInsert"))) != 0) {
             const QVariant precio = rs->field(QStringLiteral("PrecioOferta"));
             if (precio.isNull() || u.ValorCampoTexto(precio).trimmed().isEmpty())
                 throw ProgramError(94, QStringLiteral("Invalid use of Null"), QStringLiteral("MostrarCompulsaOferta"));
@@ -1251,7 +1248,7 @@ bool PreciosVenta::HayCambioPrecios(const Recordset& Registro, bool Cabecera, in
             const QVariant guardado = Registro.field(campo);
             if (guardado.isNull())
                 continue;
-            if (igual(campo, QStringLiteral("PoliticaPrecios"))) {
+            if (IgualRecortado(campo, QStringLiteral("PoliticaPrecios"))) {
                 if (TxtFields[i].Texto.compare(u.ValorCampoTexto(guardado), Qt::CaseInsensitive) != 0)
                     return true;
             } else if (ModFormato::ValorImporte(TxtFields[i].Texto) != u.ValorCurrency(guardado)) {
@@ -1407,7 +1404,7 @@ void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") + idFilaPrecio(i), p, nullptr, 0, 1, -1, true);
     });
     bool cambio = false;
-    if (hayFila(p))
+    if (HayFila(p))
         pasoGrabacion([&] { cambio = HayCambioPrecios(*p, false, i); });
     if (cambio) {
         // A group row is staged, and found again, as the group's draft row.
@@ -1418,9 +1415,9 @@ void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
             // Untrimmed: the stored form of the codes (a numeric code is right-aligned).
             idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
             idLista = p->field(QStringLiteral("idLista")).toString();
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
-                                     QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" and idlista = ") +
-                                     sql(idLista),
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(idArticulo) +
+                                     QStringLiteral(" AND TIPOLISTA = ") + Q(tipo) + QStringLiteral(" and idlista = ") +
+                                     Q(idLista),
                                  b, nullptr, 2, 3, -1, true);
         });
         // The row's draft as the window read it, or, where it had none, the prices the
@@ -1450,36 +1447,36 @@ void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
         // The grid's column of a draft column; a cell the operator left as shown keeps
         // what an existing draft holds (staged here earlier, or by another station).
         auto columnaGrid = [&](const QString& c) {
-            if (igual(c, QStringLiteral("Utilidad")))
+            if (IgualRecortado(c, QStringLiteral("Utilidad")))
                 return 2;
-            if (igual(c, QStringLiteral("FhOfertaDesde")))
+            if (IgualRecortado(c, QStringLiteral("FhOfertaDesde")))
                 return 7;
-            if (igual(c, QStringLiteral("FhOfertaHasta")))
+            if (IgualRecortado(c, QStringLiteral("FhOfertaHasta")))
                 return 8;
             for (int k = 0; k < 4; ++k)
-                if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                if (IgualRecortado(c, QStringLiteral("Precio") + clases[k].trimmed()))
                     return 3 + k;
             return -1;
         };
         auto cambiada = [&](const QString& c) { return CeldaCambiada(i, columnaGrid(c)); };
         auto escrito = [&](const QString& c) -> QString {
-            if (igual(c, QStringLiteral("Utilidad")))
+            if (IgualRecortado(c, QStringLiteral("Utilidad")))
                 return importeEscrito(g.TextMatrix(i, 2));
-            if (igual(c, QStringLiteral("FhOfertaDesde")))
+            if (IgualRecortado(c, QStringLiteral("FhOfertaDesde")))
                 return g.TextMatrix(i, 7).trimmed();
-            if (igual(c, QStringLiteral("FhOfertaHasta")))
+            if (IgualRecortado(c, QStringLiteral("FhOfertaHasta")))
                 return g.TextMatrix(i, 8).trimmed();
             for (int k = 0; k < 4; ++k)
-                if (igual(c, QStringLiteral("Precio") + clases[k].trimmed()))
+                if (IgualRecortado(c, QStringLiteral("Precio") + clases[k].trimmed()))
                     return importeEscrito(g.TextMatrix(i, 3 + k));
             return QString();
         };
-        if (visto.Tomado() && hayFila(b)) {
+        if (visto.Tomado() && HayFila(b)) {
             QVector<ModSQL::ParCampoValor> pares;
             for (const QString& c : columnas)
                 if (cambiada(c) && !visto.Conservada(c)) {
                     const QString e = escrito(c);
-                    pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (igual(c.left(2), QStringLiteral("Fh")) ? sql(e) : e)});
+                    pares.append({c, e.isEmpty() ? QStringLiteral("Null") : (IgualRecortado(c.left(2), QStringLiteral("Fh")) ? Q(e) : e)});
                 }
             // Another station's staging of one of them since is asked with the save's others.
             visto.Reune(pares);
@@ -1536,11 +1533,11 @@ void PreciosVenta::stageFilaBorrador(int i, Replicas& replicas)
         // Journalled with the save, as every staging is: every point of sale holds the draft the
         // main database does.
         {
-            const QString condicion = QStringLiteral(" IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
-                                      sql(tipo) + QStringLiteral(" and idlista = ") + sql(idLista);
+            const QString condicion = QStringLiteral(" IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
+                                      Q(tipo) + QStringLiteral(" and idlista = ") + Q(idLista);
             replicas.push_back([condicion] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             });
         }
         gDB().CierraRecordset(b);
@@ -1555,7 +1552,7 @@ void PreciosVenta::armaPasadaDirecta()
     const ExtUtil& u = gExtUtil();
     SentenciasSQL = QStringList{QString()};
     pasoGrabacion([&] { MSFlexGrid6_GotFocus(); });
-    const QString codigo = sql(u.LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
+    const QString codigo = Q(u.LimitaLargo(Texto(QStringLiteral("IdArticulo")).trimmed(), 25));
     for (int j = 1; j < g.Rows(); ++j) {
         if (g.TextMatrix(j, 0).trimmed().isEmpty() || g.TextMatrix(j, g.Cols - 1).trimmed().isEmpty())
             continue;
@@ -1568,7 +1565,7 @@ void PreciosVenta::armaPasadaDirecta()
             for (int i = 1; i <= 8; ++i) {
                 if (!CeldaCambiada(j, i))
                     continue;
-                if (esFilaGrupo(j) && igual(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
+                if (esFilaGrupo(j) && IgualRecortado(g.TextMatrix(0, i).trimmed(), QStringLiteral("MK REAL")) &&
                     (venta < 0 || !CeldaCambiada(j, venta)))
                     continue;
                 g.Row = j;
@@ -1587,13 +1584,13 @@ void PreciosVenta::armaPasadaDirecta()
         if (esFilaGrupo(j)) {
             RecordsetPtr cab;
             pasoGrabacion([&] {
-                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(g.TextMatrix(j, 0)) +
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + Q(g.TextMatrix(j, 0)) +
                                          QStringLiteral(" and TIPOLISTA = 'V'"),
                                      cab);
                 // Each list of the group by its code as stored, blanks and all: it takes what
                 // changed there, and none another station changed since the row was shown
                 // (inside the save's transaction).
-                if (hayFila(cab))
+                if (HayFila(cab))
                     ListasDelGrupo::SentenciasDelGrupo(*cab, codigo, g.TextMatrix(j, 0), LeidoGrupos, ModSQL::gCamposSQL,
                                                        SentenciasSQL);
                 ModSQL::gCamposSQL.clear();

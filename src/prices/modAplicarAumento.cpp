@@ -6,6 +6,7 @@
 
 #include <array>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModConfiguracion.h"
@@ -33,10 +34,6 @@ namespace modAplicarAumento {
 namespace detalle {
 
 const QString kRutina = QStringLiteral("ProcesoPirncipal");
-
-QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
-
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 bool Si(const QString& clave)
 {
@@ -301,9 +298,8 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
         b->setField(Columna, Valor.toVariant());
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(),
-                                         QStringLiteral(" ") + Articulos::CondicionBorradorBase(art->field(QStringLiteral("IdArticulo")).toString()));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" ") + Articulos::CondicionBorradorBase(art->field(QStringLiteral("IdArticulo")).toString())));
         return;
     }
     const Reconstruccion r = Reconstruye(IdArticulo, 10, &Columna, &Valor);
@@ -326,8 +322,8 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
         b->setField(QStringLiteral("Costo"), r.costo.toVariant());
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), QStringLiteral(" ") + Articulos::CondicionBorradorBase(r.idArticulo));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" ") + Articulos::CondicionBorradorBase(r.idArticulo)));
     }
 
     // Every sale list is staged with the new cost and the insurance (class 3 where it is not the
@@ -378,11 +374,10 @@ void CorrigeCostoBorrador(const QString& IdArticulo, const QString& Columna, con
         b->setField(QStringLiteral("Usuario"), ModGlobal::gUsuarioSistema);
         b->update();
         // Each staged row goes on to the points of sale as the increase's own draft rows do.
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                         QString(), QString(), QString(),
-                                         QStringLiteral(" ")
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(QStringLiteral(" ")
                                              + PrecioBorrador::CondicionFilaLista(
-                                                 l.field(QStringLiteral("IdArticulo")).toString(), codigo));
+                                                 l.field(QStringLiteral("IdArticulo")).toString(), codigo)));
     }
 }
 

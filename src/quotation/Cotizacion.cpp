@@ -6,6 +6,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -115,8 +116,6 @@ const QMap<QString, QString>& CamposDeEtiquetas()
     };
     return m;
 }
-
-bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 
 const QString kAviso = QStringLiteral("Aviso al operador...");
 constexpr int kAnchoProcesoLog = 100; // AUX_ERR.Proceso
@@ -455,18 +454,18 @@ void Cotizacion::VerRelacion()
     for (auto it = lblDesc.begin(); it != lblDesc.end(); ++it) {
         Descripcion& d = it.value();
         for (const Campo& c : TxtFields) {
-            if (c.DataField.trimmed().isEmpty() || c.Tag.trimmed().isEmpty() || Igual(c.Tag, QStringLiteral("FECHA")))
+            if (c.DataField.trimmed().isEmpty() || c.Tag.trimmed().isEmpty() || IgualRecortado(c.Tag, QStringLiteral("FECHA")))
                 continue;
-            if (!Igual(d.DataField, c.DataField)) continue;
+            if (!IgualRecortado(d.DataField, c.DataField)) continue;
             if (c.Texto.trimmed().isEmpty()) {
                 d.Caption = QStringLiteral("...");
                 continue;
             }
             QString clave = d.DataField.trimmed();
-            if (Igual(clave, QStringLiteral("politicaprecios")) || Igual(clave, QStringLiteral("CUENTAPROVEEDOR")))
+            if (IgualRecortado(clave, QStringLiteral("politicaprecios")) || IgualRecortado(clave, QStringLiteral("CUENTAPROVEEDOR")))
                 clave = QStringLiteral("CODIGO");
-            else if (Igual(clave, QStringLiteral("Cot_Material")) || Igual(clave, QStringLiteral("Cot_Extrusion")) ||
-                     Igual(clave, QStringLiteral("Cot_CodImpresion")) ||
+            else if (IgualRecortado(clave, QStringLiteral("Cot_Material")) || IgualRecortado(clave, QStringLiteral("Cot_Extrusion")) ||
+                     IgualRecortado(clave, QStringLiteral("Cot_CodImpresion")) ||
                      clave.startsWith(QLatin1String("Cot_Otros"), Qt::CaseInsensitive))
                 clave = QStringLiteral("IdArticulo");
             d.Caption = db.DatosTabla(c.Tag.trimmed(), c.Texto.trimmed(), d.Tag.trimmed(), clave, 8, QString(), true,
@@ -532,7 +531,7 @@ void Cotizacion::campoValidaPasos(int Index, QString& mensaje)
         const QString rechazo = ValorNumerico::Rechazo(c.Numero, valor, regla);
         if (!rechazo.isEmpty()) return falla(rechazo);
     }
-    if (Igual(campo, QStringLiteral("IdArticulo"))) {
+    if (IgualRecortado(campo, QStringLiteral("IdArticulo"))) {
         if (valor.isEmpty()) return falla(QStringLiteral(" Debe informar el Codigo!"));
         DB_Dll& db = ModGlobal::gDB();
         if (db.ExisteEnTabla(mTablaActiva, valor, campo, &mRegistro, 8, QString(), false, 3)) {
@@ -552,13 +551,13 @@ void Cotizacion::campoValidaPasos(int Index, QString& mensaje)
             mModificar = false;
         }
         DetalleOn(true);
-    } else if (Igual(campo, QStringLiteral("Cot_porRecargo")) || Igual(campo, QStringLiteral("Cot_porRecargovs"))) {
+    } else if (IgualRecortado(campo, QStringLiteral("Cot_porRecargo")) || IgualRecortado(campo, QStringLiteral("Cot_porRecargovs"))) {
         const double n = ModFormato::ValorNumero(valor);
         if (n < 0 || n > 100) return falla(QStringLiteral("El porcentaje de recargo debe estar entre 0 y 100"));
-    } else if (Igual(campo, QStringLiteral("Cot_porUtilidad"))) {
+    } else if (IgualRecortado(campo, QStringLiteral("Cot_porUtilidad"))) {
         if (mGrabando) Totaliza_Cotizar(valor);
         if (ModFormato::ValorNumero(valor) < 0) return falla(QStringLiteral("El porcentaje de utilidad debe ser mayor o igual a 0"));
-    } else if (Igual(campo, QStringLiteral("Cot_Caras"))) {
+    } else if (IgualRecortado(campo, QStringLiteral("Cot_Caras"))) {
         if (!valor.isEmpty()) {
             const double n = ModFormato::ValorNumero(valor);
             if (n != 1 && n != 2) return falla(QStringLiteral("El valor de las caras debe ser entre 1 y 2"));
@@ -588,7 +587,7 @@ void Cotizacion::ConsultaCampoCotizar()
     QString eleccion;
     if (tag.isEmpty()) return;
 
-    if (Igual(tag, QStringLiteral("V_MA_ARTICULOSESP"))) {
+    if (IgualRecortado(tag, QStringLiteral("V_MA_ARTICULOSESP"))) {
         const QString lista = Texto(QStringLiteral("Cot_Lista")).trimmed();
         if (!lista.isEmpty()) {
             ExtConsulta consulta;
@@ -602,19 +601,19 @@ void Cotizacion::ConsultaCampoCotizar()
         }
         c.Tag = QStringLiteral("V_MA_ARTICULOS");
         if (eleccion.trimmed().isEmpty()) return;
-    } else if (Igual(tag, QStringLiteral("V_MV_COTIZAR"))) {
+    } else if (IgualRecortado(tag, QStringLiteral("V_MV_COTIZAR"))) {
         QString tabla = tag, descripcion, clave, extra;
         ModConsultas::DefineConsulta(tabla, descripcion, clave, extra, true, QString());
         eleccion = clave;
-    } else if (Igual(tag, QStringLiteral("FECHA"))) {
+    } else if (IgualRecortado(tag, QStringLiteral("FECHA"))) {
         if (ElegirFecha) ElegirFecha(mFechaElegida);
-    } else if (Igual(tag, QStringLiteral("V_MA_PRECIOS"))) {
+    } else if (IgualRecortado(tag, QStringLiteral("V_MA_PRECIOS"))) {
         ExtConsulta consulta;
         consulta.CampoClave = QStringLiteral("IDLISTA");
         consulta.MuestraConsulta(
             QStringLiteral("SELECT DISTINCT IDLISTA, NOMBRE FROM V_MA_PRECIOS WHERE TIPOLISTA = 'V'"));
         eleccion = consulta.Seleccion();
-    } else if (Igual(tag, QStringLiteral("V_TA_Colores"))) {
+    } else if (IgualRecortado(tag, QStringLiteral("V_TA_Colores"))) {
         ExtConsulta consulta;
         consulta.CampoClave = QStringLiteral("Color");
         consulta.CamposExtra() << QStringLiteral("Porcentaje") << QStringLiteral("Valor");
@@ -625,7 +624,7 @@ void Cotizacion::ConsultaCampoCotizar()
             SetTexto(QStringLiteral("cot_ColorPor"), v.value(0));
             SetTexto(QStringLiteral("Cot_ColorValorKg"), v.value(1));
         }
-    } else if (Igual(tag, QStringLiteral("V_MA_ARTICULOS"))) {
+    } else if (IgualRecortado(tag, QStringLiteral("V_MA_ARTICULOS"))) {
         QString tabla = QStringLiteral("V_MA_Articulos"), texto = c.Texto, resultado;
         ModSubConsultas::SubConsultaLike(tabla, texto, resultado, 0, false, QString());
         eleccion = resultado;
@@ -633,7 +632,7 @@ void Cotizacion::ConsultaCampoCotizar()
         return;
     }
 
-    if (Igual(tag, QStringLiteral("FECHA")))
+    if (IgualRecortado(tag, QStringLiteral("FECHA")))
         c.Texto = mFechaElegida;
     else
         c.Texto = eleccion.trimmed();

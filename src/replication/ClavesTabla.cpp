@@ -33,7 +33,7 @@ QStringList divide(const char* claves)
 bool buscaEn(const QString& t, std::initializer_list<Regla> reglas, QStringList& out)
 {
     for (const Regla& r : reglas) {
-        if (Destinos::Igual(t, QString::fromLatin1(r.tabla))) {
+        if (Igual(t, QString::fromLatin1(r.tabla))) {
             out = divide(r.claves);
             return true;
         }
@@ -72,23 +72,23 @@ QStringList clavesDe(const QString& tabla)
                 k))
         return k;
     // 2. Reference tables keyed "ID" + the name after "V_TA_", in the caller's letters.
-    if (Destinos::Igual(t, QStringLiteral("V_TA_CPRA_VTA"))) return {QStringLiteral("IDCOND_CPRA_VTA")};
-    if (Destinos::Igual(t, QStringLiteral("V_TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
-    if (Destinos::Igual(t, QStringLiteral("V_TA_Cajas"))) return {QStringLiteral("IDCajas")};
+    if (Igual(t, QStringLiteral("V_TA_CPRA_VTA"))) return {QStringLiteral("IDCOND_CPRA_VTA")};
+    if (Igual(t, QStringLiteral("V_TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
+    if (Igual(t, QStringLiteral("V_TA_Cajas"))) return {QStringLiteral("IDCajas")};
     if (Destinos::EsUno(t, {"V_TA_Bancos", "V_TA_MotivoVta", "V_TA_MotivoCpra", "V_TA_Deposito", "V_TA_Tecnicos", "V_TA_Tareas",
                   "V_TA_Unidad", "V_TA_Rubros", "V_TA_MotivoStock", "V_TA_CATEGORIA", "V_TA_DESTINO", "V_TA_ORIGEN"}))
         return {QStringLiteral("ID") + sinSFinal(t.mid(5))};
     // 3. Personnel tables: "ID" + the name from its sixth character.
-    if (Destinos::Igual(t, QStringLiteral("P_TA_Areas"))) return {QStringLiteral("ID") + t.mid(5)};
+    if (Igual(t, QStringLiteral("P_TA_Areas"))) return {QStringLiteral("ID") + t.mid(5)};
     if (Destinos::EsUno(t, {"P_TA_NIVELESTUDIO", "P_TA_CONOCIMIENTOS", "P_TA_Categorizacion", "P_TA_CentroMedico",
                   "P_TA_FormasDePago", "P_MA_Empresas", "P_TA_ZONARESIDENCIA", "P_TA_ObraSocial", "P_TA_MotivoEgreso",
                   "P_TA_Grupos", "P_TA_EstadoBusqueda", "P_TA_IDIOMAS", "P_TA_TITULOs", "P_TA_ESTADOPOSTULANTE",
                   "P_TA_Parentesco", "P_TA_EstadoCivil"}))
         return {QStringLiteral("ID") + sinSFinal(t.mid(5))};
-    if (Destinos::Igual(t, QStringLiteral("P_SINDICATOS"))) return {QStringLiteral("IdSindicato")};
-    if (Destinos::Igual(t, QStringLiteral("P_TA_Funciones"))) return {QStringLiteral("IDFunciones")};
+    if (Igual(t, QStringLiteral("P_SINDICATOS"))) return {QStringLiteral("IdSindicato")};
+    if (Igual(t, QStringLiteral("P_TA_Funciones"))) return {QStringLiteral("IDFunciones")};
     // 4. TA_ reference tables keyed by their name.
-    if (Destinos::Igual(t, QStringLiteral("TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
+    if (Igual(t, QStringLiteral("TA_TipoArticulo"))) return {QStringLiteral("IDTIPO")};
     if (Destinos::EsUno(t, {"TA_Categoria", "TA_Deposito", "TA_MotivoStock", "TA_Rubros"}))
         return {QStringLiteral("ID") + sinSFinal(t.mid(3))};
     // 5. Further explicit names.

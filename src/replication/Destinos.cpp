@@ -24,11 +24,6 @@
 // open between deliveries, checked before each use.
 namespace ModGruposEmp::Destinos {
 
-bool Igual(const QString& a, const QString& b)
-{
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 bool EsUno(const QString& t, std::initializer_list<const char*> nombres)
 {
     for (const char* n : nombres) {
@@ -48,11 +43,6 @@ QString SinAdmin(const QString& tabla)
 QString TextoCampo(const QVariant& v)
 {
     return gExtUtil().ValorCampoTexto(v);
-}
-
-QString Q(const QString& texto)
-{
-    return DB_Dll::SQLValue(texto, QStringLiteral("'"));
 }
 
 // ---- families --------------------------------------------------------------------------------

@@ -8,6 +8,8 @@
 #include <initializer_list>
 #include <set>
 
+#include "Breves.h"
+
 class DB_Dll;
 
 // What the replication's parts share about its targets: the points of sale of V_TA_TPV and the
@@ -17,14 +19,11 @@ namespace ModGruposEmp::Destinos {
 
 // ---- names and values ----------------------------------------------------------------------
 
-bool Igual(const QString& a, const QString& b);
 bool EsUno(const QString& t, std::initializer_list<const char*> nombres);
 // The table name without "@ADMIN_" (any case).
 QString SinAdmin(const QString& tabla);
 // The null-safe text of a field.
 QString TextoCampo(const QVariant& v);
-// A text as an SQL literal, through the quoting routine.
-QString Q(const QString& texto);
 
 // ---- families --------------------------------------------------------------------------------
 

@@ -15,6 +15,18 @@
 class DbProvider;
 class LectorFilas;
 
+namespace ModGruposEmp {
+
+// What a change did to the rows it names. The number is the journal's stored form, which the
+// points of sale and the journals kept on disk read: it never changes.
+enum class Operacion : int {
+    Alta = 1,          // rows written as new: a target adds them (or updates those it holds)
+    Modificacion = 2,  // rows written over: a target updates them (or adds those it lacks)
+    Baja = 3,          // rows deleted
+};
+
+} // namespace ModGruposEmp
+
 // The replication journal (AUX_REPLICACION in the main database): what each point of sale and the
 // company-group database still lacks. A change bound for them is written there in the change's own
 // transaction, as one entry per target for the whole transaction, holding the changes that reach
@@ -100,6 +112,12 @@ public:
     // Journals the rows (as AnotaFilas) and empties the text.
     void Anota(const QString& tabla, long operacion, const QStringList& columnas, bool soloCambiadas,
                const QStringList& claves = {}, int cuenta = 0);
+    // The same with the operation by name.
+    void Anota(const QString& tabla, Operacion operacion, const QStringList& columnas, bool soloCambiadas,
+               const QStringList& claves = {}, int cuenta = 0)
+    {
+        Anota(tabla, long(operacion), columnas, soloCambiadas, claves, cuenta);
+    }
 
 private:
     void Separa();

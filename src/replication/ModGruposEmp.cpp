@@ -1,5 +1,7 @@
 #include "ModGruposEmp.h"
 
+#include <algorithm>
+
 #include "Aplicacion.h"
 #include "DB_Dll.h"
 #include "Destinos.h"
@@ -95,13 +97,28 @@ bool TablaEnGrupoEmpresas(const QString& Tabla)
     return g.Recibe(Tabla);
 }
 
-void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Valor1, const QString& Valor2,
+ClaveCambio ClaveCambio::Valores(std::initializer_list<QString> valores, const QString& condicion)
+{
+    Q_ASSERT(valores.size() <= 6);
+    ClaveCambio c;
+    std::copy_n(valores.begin(), std::min<std::size_t>(valores.size(), 6), c.valores.begin());
+    c.condicion = condicion;
+    return c;
+}
+
+void ActualizaGEmpresas(const QString& Tabla, Operacion Op, const ClaveCambio& Filas)
+{
+    const auto& v = Filas.valores;
+    ActualizaGEmpresas(Tabla, long(Op), v[0], v[1], v[2], v[3], v[4], v[5], Filas.condicion);
+}
+
+void ActualizaGEmpresas(const QString& Tabla, long NumeroOperacion, const QString& Valor1, const QString& Valor2,
                         const QString& Valor3, const QString& Valor4, const QString& Valor5, const QString& Valor6,
                         const QString& Condicion)
 {
     Diario::Cambio c;
     c.tabla = SinAdmin(Tabla);
-    c.operacion = Operacion;
+    c.operacion = NumeroOperacion;
     c.valores = {Valor1, Valor2, Valor3, Valor4, Valor5, Valor6};
     c.condicion = Condicion;
     c.flags = QStringLiteral("111");

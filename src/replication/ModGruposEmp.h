@@ -7,7 +7,9 @@
 #include <QVariant>
 #include <QVector>
 
+#include <array>
 #include <functional>
+#include <initializer_list>
 
 #include "Diario.h"
 
@@ -64,12 +66,26 @@ QString ClaveDestino(const QString& Base);
 
 // ---- replication -----------------------------------------------------------------------------
 
-// One change just made in the main database, for every target: Operacion 1 or 2 copies the row
-// (inserted where the target lacks it, else its changed columns updated), 3 deletes; any other
-// value writes nothing. Valor1..Valor6 are ready SQL literals of the key columns in the order of
-// CamposClaveTabla; Condicion an optional condition ("WHERE " inside it or not). Journalled in
-// the caller's open transaction (in one of its own outside any), sent once it committed.
-void ActualizaGEmpresas(const QString& Tabla, long Operacion, const QString& Valor1 = QString(),
+// The rows of a table a change names: up to six key values, ready SQL literals of the key columns
+// in the order of CamposClaveTabla ("" where a column is not named), and an optional condition
+// ("WHERE " inside it or not); both when a change needs both.
+struct ClaveCambio {
+    std::array<QString, 6> valores;
+    QString condicion;
+
+    static ClaveCambio Valores(std::initializer_list<QString> valores, const QString& condicion = QString());
+    static ClaveCambio Donde(const QString& condicion) { return {{}, condicion}; }
+};
+
+// One change just made in the main database, for every target (Operacion is the journal's, in
+// Diario.h): Alta or Modificacion copies the rows (inserted where the target lacks them, else their
+// changed columns updated), Baja deletes. Journalled in the caller's open transaction (in one of
+// its own outside any), sent once it committed.
+void ActualizaGEmpresas(const QString& Tabla, Operacion Op, const ClaveCambio& Filas);
+
+// The same with the operation as its stored number (any number but 1, 2 or 3 writes nothing) and
+// the key values one by one: the form the journal's own tests drive it with, numbers as stored.
+void ActualizaGEmpresas(const QString& Tabla, long NumeroOperacion, const QString& Valor1 = QString(),
                         const QString& Valor2 = QString(), const QString& Valor3 = QString(),
                         const QString& Valor4 = QString(), const QString& Valor5 = QString(),
                         const QString& Valor6 = QString(), const QString& Condicion = QString());
@@ -101,6 +117,13 @@ bool ActualizaGEmpresasEscritas(const QString& Tabla, long Operacion, int Copias
 void ActualizaGEmpresasFilas(const QString& Tabla, long Operacion, const QStringList& Columnas,
                              const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas = 0,
                              const QStringList& Claves = {});
+// The same with the operation by name.
+inline void ActualizaGEmpresasFilas(const QString& Tabla, Operacion Op, const QStringList& Columnas,
+                                    const QVector<QVariantList>& Filas, bool SoloCambiadas, int Cuantas = 0,
+                                    const QStringList& Claves = {})
+{
+    ActualizaGEmpresasFilas(Tabla, long(Op), Columnas, Filas, SoloCambiadas, Cuantas, Claves);
+}
 
 // The same rows made as their text as they are written, value by value (Diario::FilasEnTexto):
 // its Anota journals them.

@@ -425,8 +425,8 @@ void Frm_PlanillaEdt::BorraArticulosMarcados()
                     for (const QString& s : sentencias) db.gCnn->execute(s);
                     // The points of sale lose it with the same commit.
                     for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS", "V_MA_ARTICULOS"})
-                        ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
-                                                         QString(), QString(), condicion);
+                        ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), ModGruposEmp::Operacion::Baja,
+                                                         ModGruposEmp::ClaveCambio::Donde(condicion));
                     db.gCnn->commitTransaction();
                     borrado = true;
                     break;

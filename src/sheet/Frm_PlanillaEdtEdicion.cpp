@@ -22,6 +22,7 @@
 #include "articles/retail/ArticuloSuper.h"
 #include "articles/rules/CostoArticulo.h"
 #include "articles/rules/PrecioArticulo.h"
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
@@ -138,8 +139,6 @@ Frm_PlanillaEdt::EntradaRetenida::~EntradaRetenida()
 namespace {
 
 QString CfgDatos(const QString& clave) { return ModConfiguracion::Cfg(clave, nullptr, QStringLiteral("DATOS")); }
-bool EsSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 QString Usuario() { return DB_Dll::SQLValue(ModGlobal::gUsuarioSistema, QStringLiteral("'")); }
 
 // Runs the event handler of an object's events (the panel's quantity field).
@@ -262,7 +261,8 @@ RecordsetPtr LeeArticuloPorId(long id)
     return rs;
 }
 
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
+// Open and not past its end: unlike HayFila, a read standing before its first row counts as one with rows.
+bool NoAlFinal(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
 
 // The article's row and, in the same read, whether any article keeps a default size (TV_VARIANTES 1).
 RecordsetPtr LeeArticuloConVariantes(long id)
@@ -608,14 +608,14 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     bool esClase = false;
     int clase = 0;
     for (int k = 0; k < clases.size(); ++k)
-        if (!clases[k].trimmed().isEmpty() && Igual(D, clases[k])) {
+        if (!clases[k].trimmed().isEmpty() && IgualRecortado(D, clases[k])) {
             esClase = true;
             clase = k + 1;
             break;
         }
-    const bool esPolitica = Igual(D, QLatin1String("PoliticaPrecios"));
-    const bool esCosto = Igual(D, QLatin1String("COSTO"));
-    if (esPolitica || esCosto || esClase || Igual(D, QLatin1String("UTILIDAD"))) {
+    const bool esPolitica = IgualRecortado(D, QLatin1String("PoliticaPrecios"));
+    const bool esCosto = IgualRecortado(D, QLatin1String("COSTO"));
+    if (esPolitica || esCosto || esClase || IgualRecortado(D, QLatin1String("UTILIDAD"))) {
         if (!PuedeModificarPrecios) {
             aviso(QStringLiteral("Su usuario No esta autorizado para modificar los importes"));
             return salta();
@@ -661,7 +661,7 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
     }
     bool bloqueada = false;
     // The setting is read only for a column it may lock.
-    RunIgnoringErrors({[&] { bloqueada = EsColumnaBloqueadaRetail(D, clases) && EsSI(CfgDatos(QStringLiteral("EsRetail"))); }});
+    RunIgnoringErrors({[&] { bloqueada = EsColumnaBloqueadaRetail(D, clases) && EsSIRecortado(CfgDatos(QStringLiteral("EsRetail"))); }});
     if (bloqueada) {
         aviso(QStringLiteral("Este campo no se puede editar"));
         return salta();
@@ -671,7 +671,7 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
             // A text takes at most what its column holds: 150 characters in a 100-character
             // description were refused only by the write, in the engine's words.
             const PlanillaEdicion::Columna col =
-                PlanillaEdicion::ClasificaColumna(D, clases, EsSI(ValorRetail), int(gExtUtil().ValorDouble(ClaseVenta)));
+                PlanillaEdicion::ClasificaColumna(D, clases, EsSIRecortado(ValorRetail), int(gExtUtil().ValorDouble(ClaseVenta)));
             int ancho = 0;
             if (col.tipo == PlanillaEdicion::TipoColumna::Texto && !PlanillaEdicion::EsDescuentoPanel(col.nombre))
                 ancho = ModSQL::AnchoColumna(QStringLiteral("V_MA_ARTICULOS"), col.nombre);
@@ -716,7 +716,7 @@ bool Frm_PlanillaEdt::ColumnaEditable(int Columna) const
     for (const char* t : {"ID", "IdArticulo", "Imagen", "Stock", "Usuario", "Deposito"})
         if (Columna == ColId(QString::fromLatin1(t))) return false;
     if (Columna == ColId(QStringLiteral("Utilidad")))
-        return gExtUtil().ValorDouble(ClaseVenta) > 0 && !EsSI(ValorRetail);
+        return gExtUtil().ValorDouble(ClaseVenta) > 0 && !EsSIRecortado(ValorRetail);
     return true;
 }
 
@@ -741,7 +741,7 @@ void Frm_PlanillaEdt::validaCodigoBarra(const QString& campo, const QString& val
     }
     bool choca = false;
     for (const QString& c : ColumnasCodigoBarra()) {
-        if (Igual(c, campo)) continue;
+        if (IgualRecortado(c, campo)) continue;
         const int k = ColId(c);
         if (k > 0 && GrillaPlanilla->TextMatrix(GrillaPlanilla->Row(), k).trimmed().compare(valor, Qt::CaseInsensitive) == 0)
             choca = true;
@@ -821,7 +821,7 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
             switch (regla) {
             case Regla::Ninguna:
                 // An article is never left without its name (the description filter may be empty).
-                if (Texto == EditorCelda && valor.isEmpty() && Igual(campo, QLatin1String("Descripcion")))
+                if (Texto == EditorCelda && valor.isEmpty() && IgualRecortado(campo, QLatin1String("Descripcion")))
                     mensaje = QString::fromUtf8(" Debe informar la Descripción! ");
                 break;
             case Regla::ProveedorDesde:
@@ -834,7 +834,7 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
                 // A number the column does not hold is refused naming the column; a margin may be
                 // below zero (a price under the cost), nothing else may.
                 ValorNumerico::Regla numero;
-                numero.negativo = Igual(campo, QLatin1String("UTILIDAD"));
+                numero.negativo = IgualRecortado(campo, QLatin1String("UTILIDAD"));
                 mensaje = ValorNumerico::Rechazo(campo, valor, numero);
                 break;
             }
@@ -852,7 +852,7 @@ void Frm_PlanillaEdt::CampoValida(QLineEdit* Texto)
                     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_FAMILIAS WHERE LTRIM(RTRIM(IDFAMILIA)) = ") +
                                           DB_Dll::SQLValue(valor, QStringLiteral("'")),
                                       rs);
-                    if (!HayFila(rs)) mensaje = QStringLiteral("El código ingresado no pertenece a una familia informada.");
+                    if (!NoAlFinal(rs)) mensaje = QStringLiteral("El código ingresado no pertenece a una familia informada.");
                     db.CierraRecordset(rs);
                 }
                 break;
@@ -938,7 +938,7 @@ void Frm_PlanillaEdt::verificaCelda(const QString& tabla, long id, const QString
     RecordsetPtr rs;
     db.AbrirRecordset(QStringLiteral("SELECT ") + columna + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE ") + condicion, rs, nullptr,
                       0, 1, -1, true);
-    if (!HayFila(rs)) {
+    if (!NoAlFinal(rs)) {
         db.CierraRecordset(rs);
         return;
     }
@@ -987,7 +987,7 @@ struct Frm_PlanillaEdt::CeldaTecleada {
 struct Frm_PlanillaEdt::EdicionCelda {
     EdicionCelda(const CeldaTecleada& c, const QString& codigo, bool retail)
         : codigoCelda(codigo), donde(QStringLiteral(" WHERE ID = ") + QString::number(c.id)),
-          costoNuevo(retail ? EsColumnaPanelCosto(c.nombre) : Igual(c.nombre, QLatin1String("Costo")))
+          costoNuevo(retail ? EsColumnaPanelCosto(c.nombre) : IgualRecortado(c.nombre, QLatin1String("Costo")))
     {
     }
     const QString codigoCelda;
@@ -1012,8 +1012,8 @@ struct Frm_PlanillaEdt::EdicionCelda {
     {
         if (costoEscrito) return;
         PasoCelda([&] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2,
-                                             DB_Dll::SQLValue(codigoCelda, QStringLiteral("'")));
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                             ModGruposEmp::ClaveCambio::Valores({DB_Dll::SQLValue(codigoCelda, QStringLiteral("'"))}));
         });
     }
 };
@@ -1022,7 +1022,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 {
     DB_Dll& db = ModGlobal::gDB();
     const QStringList clases = NombresClases();
-    const bool retail = EsSI(ValorRetail);
+    const bool retail = EsSIRecortado(ValorRetail);
     const int claseVenta = int(gExtUtil().ValorDouble(ClaseVenta));
     Escritura resultado = Escritura::Rechazada;
     try {
@@ -1045,10 +1045,10 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         if (retail && EsColumnaPanelCosto(c.nombre) && e.costoEscrito) muestraCostoCorregido(txt, c, e);
         PasoCelda([&] {
             e.rs = LeeArticuloConVariantes(c.id);
-            if (HayFila(e.rs) && e.rs->hasField(QStringLiteral("TV_VARIANTES")))
+            if (NoAlFinal(e.rs) && e.rs->hasField(QStringLiteral("TV_VARIANTES")))
                 e.conVariantes = gExtUtil().ValorLong(gExtUtil().ValorCampoTexto(e.rs->field(QStringLiteral("TV_VARIANTES")))) != 0;
         });
-        if (!retail && claseVenta > 0 && HayFila(e.rs)) reprecioClaseVenta(c, e, claseVenta);
+        if (!retail && claseVenta > 0 && NoAlFinal(e.rs)) reprecioClaseVenta(c, e, claseVenta);
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
@@ -1065,7 +1065,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         }
         resultado = e.fallo ? Escritura::Fallida : Escritura::Escrita;
 
-        if (HayFila(e.rs)) muestraFilaEscrita(e, clases);
+        if (NoAlFinal(e.rs)) muestraFilaEscrita(e, clases);
         db.CierraRecordset(e.rs);
         actualizaVariantes(c, e, retail);
         // The caller handles the window events next (the edit's move to the next cell, the fill
@@ -1155,8 +1155,8 @@ std::optional<Frm_PlanillaEdt::Escritura> Frm_PlanillaEdt::celdaAlBorrador(const
     // The retail edition with the price draft: the retail form takes the cost-panel edits.
     // The draft's setting is read only where it decides.
     const bool borrador = PreciosAlBorrador();
-    const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || Igual(nombre, QLatin1String("UTILIDAD")) ||
-                             Igual(nombre, QLatin1String("TasaIVA"));
+    const bool llevaPrecio = EsColumnaPrecio(nombre) || EsColumnaPanelCosto(nombre) || IgualRecortado(nombre, QLatin1String("UTILIDAD")) ||
+                             IgualRecortado(nombre, QLatin1String("TasaIVA"));
     // The retail edition's cost panel goes through its form (below); its other price cells
     // stage here as the standard edition's do.
     if (llevaPrecio && !(retail && EsColumnaPanelCosto(nombre))) {
@@ -1201,7 +1201,7 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
                     // The cell's own columns go into the panel the correction rebuilds the cost
                     // from, and are written with it: the typed cost is the list price.
                     QList<QPair<QString, QString>> tecleado{{nombre, c.literal}};
-                    if (Igual(nombre, QLatin1String("Costo"))) {
+                    if (IgualRecortado(nombre, QLatin1String("Costo"))) {
                         QString clase = CfgDatos(QStringLiteral("ClasePrecioListaProv")).trimmed();
                         if (clase.isEmpty()) clase = QStringLiteral("1");
                         tecleado.append({QStringLiteral("PRECIO") + clase, c.literal});
@@ -1238,7 +1238,7 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
 // of the edit with it.
 void Frm_PlanillaEdt::escribeListaProveedor(const CeldaTecleada& c, EdicionCelda& e)
 {
-    if (!Igual(c.nombre, QLatin1String("CuentaProveedor"))) return;
+    if (!IgualRecortado(c.nombre, QLatin1String("CuentaProveedor"))) return;
     if (!e.local.Fallida()) e.replica();
     e.replicado = true;
     if (!e.local.Confirma()) e.fallo = true;
@@ -1246,7 +1246,7 @@ void Frm_PlanillaEdt::escribeListaProveedor(const CeldaTecleada& c, EdicionCelda
     PasoCelda([&] {
         const ExtUtil& u = gExtUtil();
         RecordsetPtr rs = LeeArticuloPorId(c.id);
-        if (HayFila(rs)) {
+        if (NoAlFinal(rs)) {
             QString art = u.ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
             QString costo = u.ValorCampoTexto(rs->field(QStringLiteral("Costo")));
             QString cuenta = u.ValorCampoTexto(rs->field(QStringLiteral("CuentaProveedor")));
@@ -1264,13 +1264,13 @@ void Frm_PlanillaEdt::muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada&
     KxFlexGrid* g = GrillaPlanilla;
     PasoCelda([&] { e.rs = LeeArticuloPorId(c.id); });
     PasoCelda([&] {
-        if (!HayFila(e.rs)) return;
+        if (!NoAlFinal(e.rs)) return;
         const QVariant costo = e.rs->field(QStringLiteral("Costo"));
         const int col = ColId(QStringLiteral("Costo"));
         const QString mostrado = TextoCelda(QStringLiteral("Costo"), costo);
         if (col >= 0) g->setTextMatrix(g->Row(), col, mostrado);
         // The editor too shows the stored cost as the cell does, a text it reads back.
-        if (Igual(c.nombre, QLatin1String("Costo"))) txt->setText(mostrado);
+        if (IgualRecortado(c.nombre, QLatin1String("Costo"))) txt->setText(mostrado);
     });
     g->Refresh();
 }
@@ -1301,17 +1301,17 @@ void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e
         const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
         const Currency pv = Currency::fromVariant(a.field(columnaVenta));
         const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
-        if (sinPolitica && Igual(nombre, columnaVenta)) {
+        if (sinPolitica && IgualRecortado(nombre, columnaVenta)) {
             const Currency m = redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva));
             escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
             escritos.insert(QStringLiteral("UTILIDAD"), m);
             reprecio = true;
-        } else if (sinPolitica && Igual(nombre, QLatin1String("tasaiva"))) {
+        } else if (sinPolitica && IgualRecortado(nombre, QLatin1String("tasaiva"))) {
             const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
             escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
             escritos.insert(columnaVenta.toUpper(), p);
             reprecio = true;
-        } else if (Igual(nombre, QLatin1String("UTILIDAD"))) {
+        } else if (IgualRecortado(nombre, QLatin1String("UTILIDAD"))) {
             const Currency nueva = c.importe; // the mark-up typed, as it was written
             const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
             escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
@@ -1355,7 +1355,7 @@ void Frm_PlanillaEdt::actualizaVariantes(const CeldaTecleada& c, const EdicionCe
     if (e.conVariantes) variantes = *e.conVariantes;
     else PasoCelda([&] { variantes = ModCodigos::UsaTalleDefault(); });
     if (!variantes || EsCodigoBarra(nombre)) return;
-    if (Igual(nombre, QLatin1String("Descripcion"))) {
+    if (IgualRecortado(nombre, QLatin1String("Descripcion"))) {
         PasoCelda([&] { actualizaVariantesDescripcion(); });
         return;
     }
@@ -1385,8 +1385,8 @@ void Frm_PlanillaEdt::actualizaVariantes(const CeldaTecleada& c, const EdicionCe
                                  QStringLiteral(", usuario = ") + Usuario() + variantes,
                              error);
                 if (ok)
-                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, QString(), QString(), QString(),
-                                                     QString(), QString(), QString(), variantes);
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                     ModGruposEmp::ClaveCambio::Donde(variantes));
             }
             if (ok) db.gCnn->commitTransaction();
         } catch (const ProgramError& ex) {
@@ -1411,7 +1411,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     EscrituraLocal local;
     if (local.Fallida()) return Escritura::Fallida;
     RecordsetPtr art = LeeArticuloPorId(id);
-    if (!HayFila(art)) {
+    if (!NoAlFinal(art)) {
         db.CierraRecordset(art);
         return Escritura::Fallida;
     }
@@ -1421,7 +1421,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     const QString donde = QStringLiteral(" WHERE IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'");
     RecordsetPtr previa;
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR") + donde, previa, nullptr, 0, 1);
-    const bool hayPrevia = HayFila(previa);
+    const bool hayPrevia = NoAlFinal(previa);
     // What the draft holds so far for the article, else the article itself.
     const Recordset& base = hayPrevia ? *previa : a;
     QStringList importes{QStringLiteral("COSTO"), QStringLiteral("IMPUESTOS"), QStringLiteral("TASAIVA"), QStringLiteral("UTILIDAD")};
@@ -1463,7 +1463,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     // price after a cost or rate, the price gives the mark-up).
     const int claseVenta = int(u.ValorDouble(ClaseVenta));
     // The retail edition's live edit makes no class follow: nor does its staging.
-    if (claseVenta > 0 && politica.isEmpty() && !EsSI(ValorRetail)) {
+    if (claseVenta > 0 && politica.isEmpty() && !EsSIRecortado(ValorRetail)) {
         const QString venta = QStringLiteral("PRECIO%1").arg(claseVenta);
         auto redondea = [&](const Currency& c) { return u.ValorCurrency(ModFormato::FmtMoneda(c, DecimalesArticulos, false, 0)); };
         if (col == venta)
@@ -1499,8 +1499,8 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::stageBorradorBase(long id, const QSt
     }
     if (!local.Escribe(sql)) return Escritura::Fallida;
     // Journalled with the staging, sent once it committed.
-    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(), QString(),
-                                     QString(), QStringLiteral("IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'"));
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                     ModGruposEmp::ClaveCambio::Donde(QStringLiteral("IDARTICULO = ") + cod + QStringLiteral(" AND TIPOLISTA = 'B'")));
     if (!local.Confirma()) return Escritura::Fallida;
     return Escritura::Borrador;
 }
@@ -1580,7 +1580,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
         p.claseLista = int(qRound(u.ValorDouble(textoClase)));
     }
     if (p.claseLista < 0 || p.claseLista > 8) throw ProgramError(9, QStringLiteral("Subscript out of range"), QStringLiteral("CorrigeCosto"));
-    if (!HayFila(art)) throw ProgramError(3021, QStringLiteral("Either BOF or EOF is True"), QStringLiteral("CorrigeCosto"));
+    if (!NoAlFinal(art)) throw ProgramError(3021, QStringLiteral("Either BOF or EOF is True"), QStringLiteral("CorrigeCosto"));
     const Recordset& a = *art;
     // The edited cell's columns as the edit writes them (a literal; NULL a Null), the others as stored.
     QMap<QString, QVariant> tecleado;
@@ -1633,7 +1633,7 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
     for (auto it = tecleado.cbegin(); it != tecleado.cend(); ++it) cambio.articulo.append({it.key(), it.value()});
     if (int(u.ValorDouble(ClaseVenta)) != 3) cambio.listas.append({QStringLiteral("PRECIO3"), QVariant::fromValue(c.seguro)});
     CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
-    if (EsSI(CfgDatos(QStringLiteral("RespetarMKUP")))) ajustes.listas = CostoArticulo::Listas::ConservanMargen;
+    if (EsSIRecortado(CfgDatos(QStringLiteral("RespetarMKUP")))) ajustes.listas = CostoArticulo::Listas::ConservanMargen;
     db.CierraRecordset(art);
     try {
         CostoArticulo::Escribe(ajustes, cambio);
@@ -1700,7 +1700,7 @@ void Frm_PlanillaEdt::ReleerFila(double Rw, long long ID)
                                             rs, nullptr, 0, 1, -1, true);
         },
     });
-    if (HayFila(rs)) {
+    if (NoAlFinal(rs)) {
         for (int c = 1; c < g->Cols(); ++c) {
             RunIgnoringErrors({[&] {
                 const QString campo = gExtUtil().QuitaCaracteres(
@@ -1856,7 +1856,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
             ModGlobal::gDB().AbrirRecordset(QStringLiteral("select * from v_ma_articulos where id = ") + QString::number(id), rs);
         },
         [&] {
-            if (!HayFila(rs)) return;
+            if (!NoAlFinal(rs)) return;
             descripcion = u.ValorCampoTexto(rs->field(QStringLiteral("Descripcion")));
             udCompra = u.ValorCampoTexto(rs->field(QStringLiteral("Ud_Cpra")));
             udVenta = u.ValorCampoTexto(rs->field(QStringLiteral("IdUnidad")));
@@ -1875,7 +1875,7 @@ void Frm_PlanillaEdt::KxDbGrid1_MSFlexGridRowColChange()
                                                 QStringLiteral(" and idunidad_equiv = ") + DB_Dll::SQLValue(udVenta, QStringLiteral("'")),
                                             eq);
             // The stored quantity as the operator reads numbers, a text the panel reads back.
-            txtUdCompra->setText(HayFila(eq) ? ModFormato::FmtNumero(eq->field(QStringLiteral("Coeficiente"))) : QStringLiteral("1"));
+            txtUdCompra->setText(NoAlFinal(eq) ? ModFormato::FmtNumero(eq->field(QStringLiteral("Coeficiente"))) : QStringLiteral("1"));
             ModGlobal::gDB().CierraRecordset(eq);
         },
         [&] {
@@ -1917,7 +1917,7 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
         // The quantity typed and the one shown before, both operator texts, by the one reader.
         double cantidad = 1;
         if (guarda) {
-            guarda = !Igual(txtUdCompra->text(), partes[4]) || !Igual(compra->text(), partes[2]) || !Igual(venta->text(), partes[3]);
+            guarda = !IgualRecortado(txtUdCompra->text(), partes[4]) || !IgualRecortado(compra->text(), partes[2]) || !IgualRecortado(venta->text(), partes[3]);
             if (guarda && !ModFormato::LeeNumero(txtUdCompra->text(), cantidad)) {
                 // A quantity it cannot read is refused here, and nothing is written.
                 ValorNumerico::Regla regla;
@@ -1926,8 +1926,8 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
                        MsgBoxStyle::Critical | MsgBoxStyle::OKOnly, QStringLiteral("Aviso al operador..."));
                 return;
             }
-            guarda = guarda && (cantidad != ModFormato::ValorNumero(partes[4]) || !Igual(compra->text(), partes[2]) ||
-                                !Igual(venta->text(), partes[3]));
+            guarda = guarda && (cantidad != ModFormato::ValorNumero(partes[4]) || !IgualRecortado(compra->text(), partes[2]) ||
+                                !IgualRecortado(venta->text(), partes[3]));
         }
         if (guarda && !PuedeModificarPrecios) {
             // The equivalence prices every purchase: it is written under the price-edit right.
@@ -1963,7 +1963,7 @@ void Frm_PlanillaEdt::txtUdCompra_KeyDown(int KeyCode, int /*Shift*/)
                                       DB_Dll::SQLValue(U, QStringLiteral("'")) + QStringLiteral(" and idunidad_equiv = ") +
                                       DB_Dll::SQLValue(V, QStringLiteral("'")),
                                   rs, nullptr, 2, 3);
-                if (!HayFila(rs)) {
+                if (!NoAlFinal(rs)) {
                     rs->addNew();
                     rs->setField(QStringLiteral("IdArticulo"), articulo);
                     rs->setField(QStringLiteral("IdUnidad"), U);

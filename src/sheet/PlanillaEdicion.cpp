@@ -1,5 +1,6 @@
 #include "PlanillaEdicion.h"
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
@@ -9,12 +10,10 @@ namespace PlanillaEdicion {
 
 namespace {
 
-bool Igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-
 bool EnLista(const QString& t, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista)
-        if (Igual(t, QLatin1String(s))) return true;
+        if (IgualRecortado(t, QLatin1String(s))) return true;
     return false;
 }
 
@@ -22,7 +21,7 @@ bool EnLista(const QString& t, std::initializer_list<const char*> lista)
 int ClaseDe(const QString& titulo, const QStringList& clases)
 {
     for (int k = 0; k < clases.size() && k < 8; ++k)
-        if (!clases[k].trimmed().isEmpty() && Igual(titulo, clases[k])) return k + 1;
+        if (!clases[k].trimmed().isEmpty() && IgualRecortado(titulo, clases[k])) return k + 1;
     return 0;
 }
 
@@ -42,7 +41,7 @@ Columna ClasificaColumna(const QString& titulo, const QStringList& clases, bool 
         c.tipo = TipoColumna::Clase;
         c.clase = n;
         c.nombre = QStringLiteral("PRECIO%1").arg(n);
-    } else if (Igual(t, QLatin1String("utilidad"))) {
+    } else if (IgualRecortado(t, QLatin1String("utilidad"))) {
         c.tipo = !retail && claseVenta > 0 ? TipoColumna::Numerico : TipoColumna::RechazoA;
     } else if (EnLista(t, {"DESCRIPCION", "rec1", "rec2", "rec3", "dto7", "dto8", "dto9", "CODIGOBARRA", "CODIGOBARRADUN",
                            "CODIGOBARRA1", "CODIGOBARRA2", "CODIGOBARRA3", "CODIGOBARRA4", "CUENTAPROVEEDOR", "IDTIPO",
@@ -89,7 +88,7 @@ const QStringList& ColumnasCodigoBarra() { return CodigoGuardado::ColumnasBarra(
 bool EsCodigoBarra(const QString& columna)
 {
     for (const QString& c : ColumnasCodigoBarra())
-        if (Igual(columna, c)) return true;
+        if (IgualRecortado(columna, c)) return true;
     return false;
 }
 
@@ -104,11 +103,11 @@ bool EsColumnaPrecio(const QString& columna)
 Regla ReglaDe(const QString& campo, const QStringList& clases)
 {
     const QString c = campo.trimmed();
-    if (Igual(c, QLatin1String("ProveedorDesde"))) return Regla::ProveedorDesde;
+    if (IgualRecortado(c, QLatin1String("ProveedorDesde"))) return Regla::ProveedorDesde;
     if (EnLista(c, {"CodigoDesde", "RubroDesde"})) return Regla::CopiaHasta;
-    if (Igual(c, QLatin1String("ProveedorHasta"))) return Regla::ProveedorHasta;
+    if (IgualRecortado(c, QLatin1String("ProveedorHasta"))) return Regla::ProveedorHasta;
     if (EnLista(c, {"TipoDesde", "FamiliaDesde"})) return Regla::CopiaHasta;
-    if (Igual(c, QLatin1String("Politicaprecios"))) return Regla::Politica;
+    if (IgualRecortado(c, QLatin1String("Politicaprecios"))) return Regla::Politica;
     if (EnLista(c, {"COSTO", "IMPUESTOS", "PUNTOPEDIDO", "UTILIDAD", "PUNTOMAXIMO", "TASAIVA", "KILOS", "M3"}) ||
         ClaseDe(c, clases) > 0)
         return Regla::Numero;
@@ -116,12 +115,12 @@ Regla ReglaDe(const QString& campo, const QStringList& clases)
     // numeric column.
     if (EsDescuentoPanel(c)) return Regla::Numero;
     if (EsCodigoBarra(c)) return Regla::CodigoBarra;
-    if (Igual(c, QLatin1String("CUENTAPROVEEDOR"))) return Regla::CuentaProveedor;
+    if (IgualRecortado(c, QLatin1String("CUENTAPROVEEDOR"))) return Regla::CuentaProveedor;
     if (EnLista(c, {"IDUNIDAD", "UD_CPRA", "UD_STOCK", "UD_TTE", "UMCB1", "UMCB2", "UMCB3", "UMCB4"})) return Regla::Unidad;
-    if (Igual(c, QLatin1String("IDRUBRO"))) return Regla::Rubro;
-    if (Igual(c, QLatin1String("IDTIPO"))) return Regla::Marca;
-    if (Igual(c, QLatin1String("MONEDA"))) return Regla::Moneda;
-    if (Igual(c, QLatin1String("IDPERCEPCION"))) return Regla::Percepcion;
+    if (IgualRecortado(c, QLatin1String("IDRUBRO"))) return Regla::Rubro;
+    if (IgualRecortado(c, QLatin1String("IDTIPO"))) return Regla::Marca;
+    if (IgualRecortado(c, QLatin1String("MONEDA"))) return Regla::Moneda;
+    if (IgualRecortado(c, QLatin1String("IDPERCEPCION"))) return Regla::Percepcion;
     if (EnLista(c, {"USASERIE", "USALOTE", "EXENTO", "SUSPENDIDO", "SUSPENDIDOC", "SUSPENDIDOV", "PERECEDERO", "PESABLE"}))
         return Regla::Booleano;
     if (EnLista(c, {"CUENTACONTABLE", "CUENTACONTABLEC"})) return Regla::CuentaContable;
@@ -188,14 +187,14 @@ QString MensajeCaracterNulo(const QString& campo) { return ValorNumerico::Rechaz
 QString TagColumna(const QString& titulo)
 {
     const QString t = titulo.trimmed();
-    if (Igual(t, QLatin1String("CuentaProveedor"))) return QStringLiteral("Proveedores");
+    if (IgualRecortado(t, QLatin1String("CuentaProveedor"))) return QStringLiteral("Proveedores");
     if (EnLista(t, {"IdUnidad", "UD_CPRA", "UD_STOCK", "UD_TTE", "UMCB1", "UMCB2", "UMCB3", "UMCB4"}))
         return QStringLiteral("UnidadMedida");
-    if (Igual(t, QLatin1String("IdRubro"))) return QStringLiteral("Rubros");
-    if (Igual(t, QLatin1String("IdTipo"))) return QStringLiteral("Marcas");
-    if (Igual(t, QLatin1String("IdFamilia"))) return QStringLiteral("Familias");
-    if (Igual(t, QLatin1String("IdPercepcion"))) return QStringLiteral("Percepciones");
-    if (Igual(t, QLatin1String("Moneda"))) return QStringLiteral("Monedas");
+    if (IgualRecortado(t, QLatin1String("IdRubro"))) return QStringLiteral("Rubros");
+    if (IgualRecortado(t, QLatin1String("IdTipo"))) return QStringLiteral("Marcas");
+    if (IgualRecortado(t, QLatin1String("IdFamilia"))) return QStringLiteral("Familias");
+    if (IgualRecortado(t, QLatin1String("IdPercepcion"))) return QStringLiteral("Percepciones");
+    if (IgualRecortado(t, QLatin1String("Moneda"))) return QStringLiteral("Monedas");
     if (EnLista(t, {"CuentaContable", "CuentaContableC"})) return QStringLiteral("CuentasContables");
     return QString();
 }
@@ -217,15 +216,15 @@ int CampoRetail(const QString& columna, const QStringList& clases)
 {
     const int n = ClaseDe(columna, clases);
     if (n == 1 || EnLista(columna, {"Costo", "PRECIO1"})) return 10;
-    if (n == 2 || Igual(columna, QLatin1String("PRECIO2"))) return 11;
-    if (n == 3 || Igual(columna, QLatin1String("PRECIO3"))) return CampoPorcSeguro;
-    if (Igual(columna, QLatin1String("Impuestos"))) return 9;
-    if (Igual(columna, QLatin1String("Dto7"))) return 17;
-    if (Igual(columna, QLatin1String("Dto8"))) return 14;
-    if (Igual(columna, QLatin1String("Dto9"))) return 13;
-    if (Igual(columna, QLatin1String("Rec1"))) return 50;
-    if (Igual(columna, QLatin1String("Rec2"))) return 51;
-    if (Igual(columna, QLatin1String("Rec3"))) return 52;
+    if (n == 2 || IgualRecortado(columna, QLatin1String("PRECIO2"))) return 11;
+    if (n == 3 || IgualRecortado(columna, QLatin1String("PRECIO3"))) return CampoPorcSeguro;
+    if (IgualRecortado(columna, QLatin1String("Impuestos"))) return 9;
+    if (IgualRecortado(columna, QLatin1String("Dto7"))) return 17;
+    if (IgualRecortado(columna, QLatin1String("Dto8"))) return 14;
+    if (IgualRecortado(columna, QLatin1String("Dto9"))) return 13;
+    if (IgualRecortado(columna, QLatin1String("Rec1"))) return 50;
+    if (IgualRecortado(columna, QLatin1String("Rec2"))) return 51;
+    if (IgualRecortado(columna, QLatin1String("Rec3"))) return 52;
     return -1;
 }
 

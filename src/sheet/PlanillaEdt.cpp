@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QVarLengthArray>
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -16,7 +17,6 @@ namespace PlanillaEdt {
 
 namespace {
 
-QString Q(const QString& v) { return DB_Dll::SQLValue(v, QStringLiteral("'")); }
 QString Fit(const QString& v, int n) { return gExtUtil().LimitaLargo(v, n); }
 
 QString Precios(const NombresClases& clases)

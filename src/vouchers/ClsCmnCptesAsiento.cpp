@@ -9,6 +9,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QStringList>
+#include "Breves.h"
 
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
@@ -26,11 +27,8 @@ namespace {
 
 using CptesAyudas::Db;
 using CptesAyudas::EnLista;
-using CptesAyudas::Igual;
-using CptesAyudas::Txt;
 using CptesAyudas::U;
 QString Monto(const Currency& c) { return DB_Dll::SQLValue(c.toString(), QStringLiteral("@")); }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 QString Campo(const RecordsetPtr& rs, const QString& nombre) { return U().ValorCampoTexto(rs->field(nombre)); }
 
 // The month of a voucher date as the entry numbers it (1 to 12); 0 when the text is no date.
@@ -131,7 +129,7 @@ void CuentasDeStock(const QStringList& codigos, const QVector<Currency>& valores
         for (int i = 0; i < codigos.size(); ++i) {
             RecordsetPtr art;
             Db().AbrirRecordset(QStringLiteral("select cuentacontableC, costo from v_ma_articulos where idarticulo=") +
-                                    Txt(codigos.at(i)),
+                                    Q(codigos.at(i)),
                                 art);
             if (HayFila(art) && Campo(art, QStringLiteral("cuentacontableC")).compare(cuenta, Qt::CaseInsensitive) == 0)
                 valor += valores.at(i);
@@ -200,7 +198,7 @@ QString ClsCmnCptes::GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock,
 
     // Counter-account.
     QString contracuenta, detalle;
-    if (!Contracuenta(TipoMov, Txt(U().LimitaLargo(eMotivoStock, 4)), contracuenta, detalle)) return QString();
+    if (!Contracuenta(TipoMov, Q(U().LimitaLargo(eMotivoStock, 4)), contracuenta, detalle)) return QString();
 
     // Period, registration type and entry number.
     const QString periodo = QString::number(ModCfgMasUsadas::gPeriodo).trimmed();
@@ -249,44 +247,44 @@ QString ClsCmnCptes::GeneraAsientoStock(KxFlexGrid* Grid, QString& eMotivoStock,
         // Each statement has its own pair list: nothing that runs meanwhile can touch it.
         QVector<ModSQL::ParCampoValor> pares;
         auto par = [&](const char* c, const QString& v) { pares.append({QLatin1String(c), v}); };
-        par("Cuenta", Txt(l.cuenta));
-        par("Secuencia", Txt(QString::number(l.secuencia)));
-        par("Mes_Operativo", Txt(QString::number(mes)));
-        par("[Numero Asiento]", Txt(QString::number(mUltimoAsiento)));
-        par("Fecha", Txt(Fecha));
-        par("FechaSubDiario", Txt(Fecha));
-        par("Detalle", Txt(detalle));
-        par("TC", Txt(TC));
-        par("SUCURSAL", Txt(Suc));
-        par("NUMERO", Txt(Nro));
-        par("LETRA", Txt(Letra));
-        par("PERIODO", Txt(periodo));
-        par("Tipo_Reg", Txt(tipoReg));
-        par("[DEBE-HABER]", Txt(l.lado));
-        par("FechaHora_Grabacion", Txt(ahora));
-        par("USUARIO_LOGEADO", Txt(ModGlobal::gUsuarioSistema));
+        par("Cuenta", Q(l.cuenta));
+        par("Secuencia", Q(QString::number(l.secuencia)));
+        par("Mes_Operativo", Q(QString::number(mes)));
+        par("[Numero Asiento]", Q(QString::number(mUltimoAsiento)));
+        par("Fecha", Q(Fecha));
+        par("FechaSubDiario", Q(Fecha));
+        par("Detalle", Q(detalle));
+        par("TC", Q(TC));
+        par("SUCURSAL", Q(Suc));
+        par("NUMERO", Q(Nro));
+        par("LETRA", Q(Letra));
+        par("PERIODO", Q(periodo));
+        par("Tipo_Reg", Q(tipoReg));
+        par("[DEBE-HABER]", Q(l.lado));
+        par("FechaHora_Grabacion", Q(ahora));
+        par("USUARIO_LOGEADO", Q(ModGlobal::gUsuarioSistema));
         par("Importe", Monto(l.importe));
         par("Moneda", QStringLiteral("'   1'"));
         par("Cotizacion", QStringLiteral("1"));
         par("CABImporte", Monto(total));
-        par("CABCuenta", Txt(contracuenta.trimmed()));
-        par("CABNombre", Txt(eMotivoStock));
+        par("CABCuenta", Q(contracuenta.trimmed()));
+        par("CABNombre", Q(eMotivoStock));
         par("Unegocio", Igual(ModCfgMasUsadas::gUNegocio, "Null") ? ModCfgMasUsadas::gUNegocio
-                                                                : Txt(ModCfgMasUsadas::gUNegocio));
+                                                                : Q(ModCfgMasUsadas::gUNegocio));
         const QString caja = U().CortaTexto(ModGlobal::gCaja.trimmed(), 4);
-        par("IdCajas", caja.isEmpty() ? QStringLiteral("NULL") : Txt(caja));
+        par("IdCajas", caja.isEmpty() ? QStringLiteral("NULL") : Q(caja));
         if (TipoMov == 99) {
-            par("TC_ORIGEN", Txt(U().CortaTexto(tcOrigen.trimmed(), 4)));
-            par("CPTE_ORIGEN", Txt(cpteOrigen));
+            par("TC_ORIGEN", Q(U().CortaTexto(tcOrigen.trimmed(), 4)));
+            par("CPTE_ORIGEN", Q(cpteOrigen));
         }
         QString sql = QStringLiteral("INSERT INTO MV_ASIENTOS ");
         if (SoloRegistro != 0) {
             // Line by line: the voucher's line of this account and side grows by the row's value.
-            const QString donde = QStringLiteral(" WHERE TC = ") + Txt(U().LimitaLargo(TC, 4)) +
-                                  QStringLiteral(" AND SUCURSAL = ") + Txt(Suc) + QStringLiteral(" AND NUMERO = ") +
-                                  Txt(Nro) + QStringLiteral(" AND LETRA = ") + Txt(Letra) +
-                                  QStringLiteral(" AND CUENTA = ") + Txt(l.cuenta) +
-                                  QStringLiteral(" AND [DEBE-HABER] = ") + Txt(l.lado);
+            const QString donde = QStringLiteral(" WHERE TC = ") + Q(U().LimitaLargo(TC, 4)) +
+                                  QStringLiteral(" AND SUCURSAL = ") + Q(Suc) + QStringLiteral(" AND NUMERO = ") +
+                                  Q(Nro) + QStringLiteral(" AND LETRA = ") + Q(Letra) +
+                                  QStringLiteral(" AND CUENTA = ") + Q(l.cuenta) +
+                                  QStringLiteral(" AND [DEBE-HABER] = ") + Q(l.lado);
             RecordsetPtr hay;
             Db().AbrirRecordset(QStringLiteral("SELECT * FROM MV_ASIENTOS  with(nolock) ") + donde, hay);
             const bool existe = HayFila(hay);

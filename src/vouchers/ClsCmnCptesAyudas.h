@@ -4,6 +4,7 @@
 
 #include <initializer_list>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -14,13 +15,11 @@ namespace CptesAyudas {
 
 inline ExtUtil& U() { return gExtUtil(); }
 inline DB_Dll& Db() { return ModGlobal::gDB(); }
-inline bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 inline bool EnLista(const QString& v, std::initializer_list<const char*> l)
 {
     for (const char* x : l)
         if (Igual(v, x)) return true;
     return false;
 }
-inline QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 
 } // namespace CptesAyudas

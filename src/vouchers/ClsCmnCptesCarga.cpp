@@ -8,6 +8,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -29,10 +30,6 @@ namespace {
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool EsSI(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Nro(const QVariant& v) { return DB_Dll::SQLValue(v, QStringLiteral("@")); }
 QString Programa() { return ModGlobal::NombreEjecutable(); }
 
@@ -77,7 +74,6 @@ std::int16_t Entero16(double v)
     if (r < -32768 || r > 32767) throw ProgramError(6, QStringLiteral("Desbordamiento"));
     return std::int16_t(r);
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 
 // The article grid as the unit rules reach it.
 class FilaArticulos : public Stock::GrillaArticulos {
@@ -155,7 +151,7 @@ RecordsetPtr Abre(const QString& sql)
 double ClsCmnCptes::CantRepartoPend(const QString& TC, const QString& SucNroLetra, const QString& IdArticulo, double& Aplicado)
 {
     const QString donde = QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2 AND IDARTICULO = %3")
-                              .arg(Txt(TC), Txt(SucNroLetra.trimmed()), Txt(U().LimitaLargo(IdArticulo.trimmed(), 25)));
+                              .arg(Q(TC), Q(SucNroLetra.trimmed()), Q(U().LimitaLargo(IdArticulo.trimmed(), 25)));
     RecordsetPtr rs = Abre(QStringLiteral("SELECT Cantidad FROM VT_V_MV_CPTEINSUMOS_CONS2 with(nolock)") + donde);
     const double cantidad = HayFila(rs) ? D(rs->field(QStringLiteral("Cantidad"))) : 0;
     Db().CierraRecordset(rs);
@@ -203,18 +199,18 @@ void ClsCmnCptes::AsignarDatosComprobante(const QString& TC, const QString& SucN
         // 2. Lines per printed sheet of the destination type and letter.
         c.paso([&] {
             RecordsetPtr rs = Abre(QStringLiteral("SELECT CantLineas FROM TA_CONFIG_IMP_CPTE with(nolock) WHERE TC = %1 AND LETRA = %2 ORDER BY ID")
-                                       .arg(Txt(CpteDestino), Txt(LetraDestino)));
+                                       .arg(Q(CpteDestino), Q(LetraDestino)));
             c.lineasHoja = HayFila(rs) ? int(std::nearbyint(VC(S(rs->field(QStringLiteral("CantLineas")))).toDouble())) : 9999;
             Db().CierraRecordset(rs);
         });
         // 3. Tables and the voucher condition.
         c.prefijo = Compras ? QStringLiteral("C_") : QStringLiteral("V_");
         c.condicion = QStringLiteral(" WHERE TC = %1 AND IDCOMPROBANTE = %2")
-                          .arg(Txt(U().LimitaLargo(TC.trimmed(), 4)), Txt(SucNroLetra.trimmed()));
+                          .arg(Q(U().LimitaLargo(TC.trimmed(), 4)), Q(SucNroLetra.trimmed()));
         if (Compras)
-            c.condicion += QStringLiteral(" AND CUENTA = ") + Txt(Proveedor);
+            c.condicion += QStringLiteral(" AND CUENTA = ") + Q(Proveedor);
         else
-            c.condicion += QStringLiteral(" AND IdComplemento = ") + Txt(QString::number(qint64(Rt::Val(IdComplemento))));
+            c.condicion += QStringLiteral(" AND IdComplemento = ") + Q(QString::number(qint64(Rt::Val(IdComplemento))));
         // 4. Stored order lines of branch 9999 are corrected before they are read.
         if (SucNroLetra.left(4) == QLatin1String("9999") && Igual(TC.trimmed(), "NP")) CorrigeLineasPedido(c);
         // 5. The voucher's rows.
@@ -306,7 +302,7 @@ void ClsCmnCptes::CorrigeLineasPedido(Carga& c)
         c.paso([&] {
             if (!Igual(T(F("TC")), "NP") || !c.facturaNPPreparadas || c.esModificacion) return;
             RecordsetPtr p = Abre(QStringLiteral("SELECT * FROM MV_PREPARACION_DETALLES with(nolock) WHERE tc = %1 AND idcomprobante = %2 AND idarticulo = %3")
-                                      .arg(Txt(S(F("TC"))), Txt(S(F("IdComprobante"))), Txt(S(F("IdArticulo")))));
+                                      .arg(Q(S(F("TC"))), Q(S(F("IdComprobante"))), Q(S(F("IdArticulo")))));
             if (HayFila(p) && D(p->field(QStringLiteral("Cantidadpreparada"))) < D(F("CANTIDADAFACTURAR")))
                 ejecuta(QStringLiteral("UPDATE %1 SET cantidadafacturar = %2 WHERE id = %3")
                             .arg(tabla, Nro(p->field(QStringLiteral("Cantidadpreparada"))), id));
@@ -505,7 +501,7 @@ void ClsCmnCptes::CantidadesPendientes(Carga& c)
         auto aplicadaConsulta = [&] {
             RecordsetPtr rs = Abre(QStringLiteral("SELECT CantidadAplicada FROM VT_V_MV_INSUMOS_APLICACION with(nolock) WHERE "
                                                   "(TCO_ORIGEN = 'RM' OR TCO_ORIGEN = 'NP') AND IDCOMPROBANTEORIGEN = %1 AND IDARTICULO = %2")
-                                       .arg(Txt(c.SucNroLetra.trimmed()), Txt(U().LimitaLargo(T(c.L("IdArticulo")), 25))));
+                                       .arg(Q(c.SucNroLetra.trimmed()), Q(U().LimitaLargo(T(c.L("IdArticulo")), 25))));
             const double v = HayFila(rs) ? VC(S(rs->field(QStringLiteral("CantidadAplicada")))).toDouble() : 0;
             Db().CierraRecordset(rs);
             return v;
@@ -740,7 +736,7 @@ void ClsCmnCptes::LlenaPreciosFinales(Carga& c)
             c.paso([&] {
                 Db().AbrirRecordset(QStringLiteral("SELECT CONIVA FROM VT_MA_PRECIOS_ARTICULOS with(nolock) WHERE IDARTICULO = %1 "
                                                    "AND IDLISTA = %2 AND TIPOLISTA = 'V'")
-                                        .arg(Txt(S(c.L("IdArticulo"))), Txt(U().LimitaLargo(S(lista), 4))),
+                                        .arg(Q(S(c.L("IdArticulo"))), Q(U().LimitaLargo(S(lista), 4))),
                                     c.listas);
                 c.P(29, HayFila(c.listas) && Verdadero(c.listas->field(QStringLiteral("CONIVA"))) ? QStringLiteral("-1") : QStringLiteral("0"));
                 fin = Igual(c.TC.trimmed(), "FC") && Igual(c.CpteDestino.trimmed(), "NC");
@@ -794,7 +790,7 @@ void ClsCmnCptes::LlenaLotesYTotales(Carga& c)
             if (c.C(49) == QLatin1String("-1") && c.compraTipo && c.C(24).trimmed().isEmpty())
                 c.P(24, S(Db().DatosTabla(QStringLiteral("V_MV_STOCK"), U().LimitaLargo(c.C(0).trimmed(), 25), QStringLiteral("NROLOTE"),
                                           QStringLiteral("idarticulo"), 8,
-                                          QStringLiteral("TC = %1 AND IDCOMPROBANTE = %2").arg(Txt(c.TC), Txt(c.SucNroLetra)), false,
+                                          QStringLiteral("TC = %1 AND IDCOMPROBANTE = %2").arg(Q(c.TC), Q(c.SucNroLetra)), false,
                                           false)));
         });
     }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -24,9 +25,6 @@ namespace {
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool EsSI(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Celda(const KxFlexGrid* g, int r, int c) { return g->TextMatrix(r, c); }
 bool LineaUsada(const KxFlexGrid* g, int r) { return !Celda(g, r, 0).trimmed().isEmpty(); }
 
@@ -103,7 +101,7 @@ ClsCmnCptes::Diseno ClsCmnCptes::DisenoGrillas(const MedidorTexto& obj, const QS
     {
         RecordsetPtr rs;
         Db().AbrirRecordset(QStringLiteral("SELECT Sistema FROM V_TA_CPTE with(nolock) WHERE CODIGO = ")
-                                + Txt(U().LimitaLargo(TC.trimmed(), 4)),
+                                + Q(U().LimitaLargo(TC.trimmed(), 4)),
                             rs);
         if (rs && rs->isOpen() && !rs->eof()) {
             conFila = true;
@@ -432,7 +430,7 @@ bool ClsCmnCptes::ValidaCantidadLineasCpte(const QString& TC, const QString& Let
                 // The type and letter go in as text literals: a letter or type with an apostrophe
                 // must not change the statement.
                 Db().AbrirRecordset(QStringLiteral("SELECT CANTLINEAS FROM TA_CONFIG_IMP_CPTE WHERE TC=%1 AND LETRA=%2 ORDER BY ID")
-                                        .arg(Txt(TC), Txt(Letra)),
+                                        .arg(Q(TC), Q(Letra)),
                                     rs);
             });
             RunTreatedStep(trata, [&] {

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <utility>
+#include "Breves.h"
 
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
@@ -35,8 +36,6 @@ namespace {
 
 using CptesAyudas::Db;
 using CptesAyudas::EnLista;
-using CptesAyudas::Igual;
-using CptesAyudas::Txt;
 using CptesAyudas::U;
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 QString NroTxt(const QString& s) { return DB_Dll::SQLValue(U().ValorCurrency(s).toDouble(), QStringLiteral("@")); }
@@ -52,7 +51,6 @@ QString Recorta(const QString& s)
 QString Ajusta(const QString& s, int largo) { return U().LimitaLargo(s, largo); }
 QString SinApostrofes(const QString& s) { return U().QuitaCaracteres(s, QStringLiteral("'")); }
 bool Verdadero(const QString& celda) { return ModFormato::EsVerdadero(Recorta(celda), true); }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 void Eventos() { QCoreApplication::processEvents(); }
 const QChar kMarca(0xFF);
 
@@ -118,7 +116,7 @@ std::int16_t ClsCmnCptes::ObtieneSignoComprobante(const QString& TC, bool LibroI
     if (LibroIVA && EnLista(TC, {"NC", "ENC"})) return -1;
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE  with(nolock)  WHERE CODIGO=") +
-                            Txt(Ajusta(Recorta(TC), 4)),
+                            Q(Ajusta(Recorta(TC), 4)),
                         rs);
     if (!HayFila(rs)) {
         Db().CierraRecordset(rs);
@@ -165,8 +163,8 @@ std::int16_t ClsCmnCptes::ObtieneSignoComprobante(const QString& TC, bool LibroI
 bool ClsCmnCptes::TieneSPNL(const QString& Tcp, const QString& IdCptep)
 {
     RecordsetPtr rs;
-    Db().AbrirRecordset(QStringLiteral("Select * from v_mv_stock where tc = 'spnl' and tc_origen = ") + Txt(Tcp) +
-                            QStringLiteral(" and idcomprobante_origen = ") + Txt(IdCptep),
+    Db().AbrirRecordset(QStringLiteral("Select * from v_mv_stock where tc = 'spnl' and tc_origen = ") + Q(Tcp) +
+                            QStringLiteral(" and idcomprobante_origen = ") + Q(IdCptep),
                         rs);
     const bool hay = HayFila(rs);
     Db().CierraRecordset(rs);
@@ -420,13 +418,13 @@ void ClsCmnCptes::PosteoStock::preparaArgumentos()
     marcaTcOrigen = Igual(Recorta(TcOrigen), "ELDELGRID");
     if (!marcaTcOrigen) {
         const QString t = Ajusta(Recorta(TcOrigen), 4);
-        TcOrigen = Recorta(t).isEmpty() ? QStringLiteral("NULL") : Txt(t);
+        TcOrigen = Recorta(t).isEmpty() ? QStringLiteral("NULL") : Q(t);
     }
     esOP = Igual(TC, "OP");
     tieneSpnl = esOP && cptes.TieneSPNL(TC, SucNroLetra);
     marcaCpteOrigen = Igual(Recorta(ComprobanteOrigen), "ELDELGRID");
     if (!marcaCpteOrigen)
-        ComprobanteOrigen = Recorta(ComprobanteOrigen).isEmpty() ? QStringLiteral("NULL") : Txt(ComprobanteOrigen);
+        ComprobanteOrigen = Recorta(ComprobanteOrigen).isEmpty() ? QStringLiteral("NULL") : Q(ComprobanteOrigen);
 
     // Reception date of the purchase order the voucher comes from.
     const QString irOblig = Cfg(QStringLiteral("IR_Oblig"));
@@ -434,7 +432,7 @@ void ClsCmnCptes::PosteoStock::preparaArgumentos()
         Db().EjecutaConsultaSQL(QStringLiteral("if exists(select * from c_mv_cpte  with(nolock)  where TC=") +
                                 TcOrigen + QStringLiteral(" and IDCOMPROBANTE=") + ComprobanteOrigen +
                                 QStringLiteral(" and fecharecepcion is null)  UPDATE c_mv_cpte set FechaRecepcion=") +
-                                Txt(Fecha) + QStringLiteral(" where TC=") + TcOrigen +
+                                Q(Fecha) + QStringLiteral(" where TC=") + TcOrigen +
                                 QStringLiteral(" and IDCOMPROBANTE=") + ComprobanteOrigen);
     }
 
@@ -453,11 +451,11 @@ void ClsCmnCptes::PosteoStock::preparaArgumentos()
     // Deposit and motive.
     if (!Igual(Recorta(IdDeposito), "ELDELGRID")) {
         if (!Recorta(IdDeposito).isEmpty())
-            IdDeposito = Txt(Ajusta(Recorta(IdDeposito), 4));
+            IdDeposito = Q(Ajusta(Recorta(IdDeposito), 4));
         else {
             QString def = Cfg(QStringLiteral("DepositoDefault"));
             if (def.isEmpty()) def = QStringLiteral(" ");
-            IdDeposito = Txt(Ajusta(def, 4));
+            IdDeposito = Q(Ajusta(def, 4));
         }
     }
     marcaMotivo = Igual(Recorta(IdMotivoStock), "ELDELGRID");
@@ -466,14 +464,14 @@ void ClsCmnCptes::PosteoStock::preparaArgumentos()
         if (IdMotivoStock.isEmpty()) {
             QString def = Cfg(QStringLiteral("MotivoStockDefault"));
             if (def.isEmpty()) def = QStringLiteral(" ");
-            IdMotivoStock = Txt(Ajusta(def, 4));
+            IdMotivoStock = Q(Ajusta(def, 4));
         } else if (Recorta(IdMotivoStock).isEmpty())
             IdMotivoStock = QStringLiteral("NULL");
         else
-            IdMotivoStock = Txt(Ajusta(IdMotivoStock, 4));
+            IdMotivoStock = Q(Ajusta(IdMotivoStock, 4));
     }
     IdDepositoDestino = Recorta(IdDepositoDestino).isEmpty() ? QStringLiteral("NULL")
-                                                             : Txt(Ajusta(Recorta(IdDepositoDestino), 4));
+                                                             : Q(Ajusta(Recorta(IdDepositoDestino), 4));
 }
 
 // Passes and the running sequence number: a transfer (and a production order) posts its lines
@@ -487,8 +485,8 @@ void ClsCmnCptes::PosteoStock::preparaPasadas()
         IdDepositoDestino = IdDeposito;
         RecordsetPtr rs;
         Db().AbrirRecordset(QStringLiteral("SELECT MAX(SECUENCIA) AS MAX_SECUENCIA FROM V_MV_STOCK WHERE TC = ") +
-                                Txt(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
-                                Txt(SucNroLetra),
+                                Q(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND IDCOMPROBANTE = ") +
+                                Q(SucNroLetra),
                             rs);
         secuencia = HayFila(rs) ? U().ValorDouble(U().ValorCampo(rs->field(QStringLiteral("MAX_SECUENCIA")))) : 0;
         Db().CierraRecordset(rs);
@@ -661,7 +659,7 @@ bool ClsCmnCptes::PosteoStock::escribeFila(int pasada, Linea& l, const Item& it)
     Par(QStringLiteral("Cantidad"), Nro(cantidad));
     paresDeUnidadBase(l, cantidad, conLoteOSerie);
     parCuentaProveedor(l.articulo);
-    if (marcaMotivo) IdMotivoStock = Txt(Ajusta(G(r, 89), 4));
+    if (marcaMotivo) IdMotivoStock = Q(Ajusta(G(r, 89), 4));
     parMotivo();
     paresDeImportesYOrigen(l);
 
@@ -692,11 +690,11 @@ void ClsCmnCptes::PosteoStock::paresDeLugarYArticulo(int pasada, const Linea& l,
     const int r = l.r;
     const QString& lote = l.lote;
     const QString& serie = it.serie;
-    Par(QStringLiteral("TC"), Txt(Ajusta(TC, 4)));
-    Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
+    Par(QStringLiteral("TC"), Q(Ajusta(TC, 4)));
+    Par(QStringLiteral("IdComprobante"), Q(SucNroLetra));
     if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
     Par(QStringLiteral("Secuencia"), QString::number(static_cast<qint64>(secuencia)));
-    Par(QStringLiteral("Fecha"), Txt(Fecha));
+    Par(QStringLiteral("Fecha"), Q(Fecha));
     parCaja();
     QString deposito;
     if (pasada == 1) {
@@ -710,7 +708,7 @@ void ClsCmnCptes::PosteoStock::paresDeLugarYArticulo(int pasada, const Linea& l,
                 d = IdDeposito;
             else
                 d = Ajusta(d, 4);
-            if (!d.endsWith(QLatin1Char('\'')) && !Igual(d, "NULL")) d = Txt(d);
+            if (!d.endsWith(QLatin1Char('\'')) && !Igual(d, "NULL")) d = Q(d);
             deposito = d;
             depositoLinea = d;
         }
@@ -722,28 +720,28 @@ void ClsCmnCptes::PosteoStock::paresDeLugarYArticulo(int pasada, const Linea& l,
         if (Recorta(dest).isEmpty()) dest = QStringLiteral("null");
         Par(QStringLiteral("IDDEPOSITO_DESTINO"), dest);
     }
-    Par(QStringLiteral("IdPosicion"), Txt(SinApostrofes(Recorta(G(r, 4)))));
-    Par(QStringLiteral("IdArticulo"), Txt(Ajusta(l.articulo, 25)));
+    Par(QStringLiteral("IdPosicion"), Q(SinApostrofes(Recorta(G(r, 4)))));
+    Par(QStringLiteral("IdArticulo"), Q(Ajusta(l.articulo, 25)));
     QString desc = Recorta(G(r, 1));
     if (desc.size() > cptes.gLenDesc) desc = desc.left(cptes.gLenDesc);
-    Par(QStringLiteral("Descripcion"), Txt(SinApostrofes(desc)));
+    Par(QStringLiteral("Descripcion"), Q(SinApostrofes(desc)));
     Eventos();
-    Par(QStringLiteral("NroLote"), Recorta(lote).isEmpty() ? QStringLiteral("NULL") : Txt(lote.left(25)));
+    Par(QStringLiteral("NroLote"), Recorta(lote).isEmpty() ? QStringLiteral("NULL") : Q(lote.left(25)));
     QString controlador, origen;
     if (!Recorta(lote).isEmpty()) ModCuentas::OrigenDespacho(lote, controlador, origen);
     QString ctrl = Recorta(G(r, 90));
     if (ctrl.isEmpty()) ctrl = SinApostrofes(Recorta(G(r, 40)));
     if (ctrl.isEmpty()) ctrl = SinApostrofes(Recorta(Aduana));
     if (ctrl.isEmpty()) ctrl = controlador;
-    Par(QStringLiteral("ControladoPor"), Txt(ctrl));
+    Par(QStringLiteral("ControladoPor"), Q(ctrl));
     QString idOrigen = Ajusta(Recorta(G(r, 39)), 4);
     if (idOrigen.isEmpty()) idOrigen = Ajusta(Recorta(LoteOrigen), 4);
     if (idOrigen.isEmpty()) idOrigen = Ajusta(origen, 4);
-    Par(QStringLiteral("IdOrigen"), idOrigen.isEmpty() ? QStringLiteral("NULL") : Txt(idOrigen));
+    Par(QStringLiteral("IdOrigen"), idOrigen.isEmpty() ? QStringLiteral("NULL") : Q(idOrigen));
     const bool serieNula = Recorta(serie).isEmpty() || (EsTransferencia && signo == 1 && !l.c22);
-    Par(QStringLiteral("NroSerie"), serieNula ? QStringLiteral("NULL") : Txt(serie.left(25)));
+    Par(QStringLiteral("NroSerie"), serieNula ? QStringLiteral("NULL") : Q(serie.left(25)));
     const QString ud = Ajusta(Recorta(G(r, 5)), 4);
-    Par(QStringLiteral("IdUnidad"), ud.isEmpty() ? QStringLiteral("NULL") : Txt(ud));
+    Par(QStringLiteral("IdUnidad"), ud.isEmpty() ? QStringLiteral("NULL") : Q(ud));
 }
 
 // The row's quantity before its sign.
@@ -798,7 +796,7 @@ void ClsCmnCptes::PosteoStock::paresDeUnidadBase(const Linea& l, double cantidad
     }
     if (conUd) {
         Par(QStringLiteral("CantidadUD"), Nro(cantUd));
-        Par(QStringLiteral("IdUnidadBase"), Txt(Ajusta(Recorta(udBase), 4)));
+        Par(QStringLiteral("IdUnidadBase"), Q(Ajusta(Recorta(udBase), 4)));
     }
 }
 
@@ -822,10 +820,10 @@ void ClsCmnCptes::PosteoStock::paresDeImportesYOrigen(const Linea& l)
 
     // Origin voucher.
     if (marcaTcOrigen) TcOrigen = Recorta(G(r, 37).left(4));
-    if (marcaCpteOrigen) ComprobanteOrigen = Txt(Recorta(G(r, 37).mid(4, 13)));
+    if (marcaCpteOrigen) ComprobanteOrigen = Q(Recorta(G(r, 37).mid(4, 13)));
     const bool tcNulo = TcOrigen == QLatin1String("NULL");
     TcOrigen = SinApostrofes(TcOrigen);
-    Par(QStringLiteral("Tc_Origen"), tcNulo ? QStringLiteral("NULL") : Txt(TcOrigen));
+    Par(QStringLiteral("Tc_Origen"), tcNulo ? QStringLiteral("NULL") : Q(TcOrigen));
     Par(QStringLiteral("IdComprobante_Origen"), ComprobanteOrigen);
     Par(QStringLiteral("Id_Origen"), NroTxt(G(r, 38)));
 
@@ -834,17 +832,17 @@ void ClsCmnCptes::PosteoStock::paresDeImportesYOrigen(const Linea& l)
     if (ivari == 0 && std::nearbyint(U().ValorCurrency(G(r, 19)).toDouble()) != -1) ivari = cptes.gPIVA;
     Par(QStringLiteral("IVARI"), Nro(ivari));
     Par(QStringLiteral("IVARNI"), NroTxt(G(r, 48)));
-    if (!Igual(Recorta(IdTecnico), "NULL")) Par(QStringLiteral("IdTecnico"), Txt(Ajusta(IdTecnico, 4)));
+    if (!Igual(Recorta(IdTecnico), "NULL")) Par(QStringLiteral("IdTecnico"), Q(Ajusta(IdTecnico, 4)));
     if (G(r, 10).isEmpty()) SetG(r, 10, QStringLiteral("1"));
     Par(QStringLiteral("EQUIV_UDBASE"), DB_Dll::SQLValue(G(r, 10), QStringLiteral("@")));
     Par(QStringLiteral("IDINSERT"), DB_Dll::SQLValue(G(r, 83), QStringLiteral("@")));
     Par(QStringLiteral("IDCOMPULSA"), DB_Dll::SQLValue(G(r, 84), QStringLiteral("@")));
     Par(QStringLiteral("Oferta"), DB_Dll::SQLValue(G(r, 88), QStringLiteral("@")));
-    Par(QStringLiteral("IdVendedor"), Txt(IdVendedor));
+    Par(QStringLiteral("IdVendedor"), Q(IdVendedor));
     Par(QStringLiteral("Importe_Ud"), DB_Dll::SQLValue(G(r, 16), QStringLiteral("@")));
-    Par(QStringLiteral("Ud_Pr"), Txt(Ajusta(G(r, 15), 4)));
-    Par(QStringLiteral("UNEGOCIO"), Txt(Ajusta(Recorta(ModCfgMasUsadas::gUNegocio), 4)));
-    Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
+    Par(QStringLiteral("Ud_Pr"), Q(Ajusta(G(r, 15), 4)));
+    Par(QStringLiteral("UNEGOCIO"), Q(Ajusta(Recorta(ModCfgMasUsadas::gUNegocio), 4)));
+    Par(QStringLiteral("ARTMONEDA"), Q(Ajusta(ArtMoneda, 4)));
     Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
     Par(QStringLiteral("EnComodato"), DB_Dll::SQLValue(G(r, 91), QStringLiteral("@")));
     if (!comodato && Rt::Val(Recorta(G(r, 91))) == 1) comodato = true;
@@ -857,7 +855,7 @@ void ClsCmnCptes::PosteoStock::parCaja()
 {
     if (Recorta(ModGlobal::gCaja).isEmpty()) return;
     ModGlobal::gCaja = SinApostrofes(ModGlobal::gCaja);
-    Par(QStringLiteral("IdCaja"), Txt(Ajusta(ModGlobal::gCaja, 4)));
+    Par(QStringLiteral("IdCaja"), Q(Ajusta(ModGlobal::gCaja, 4)));
 }
 
 // The supplier account: the argument's, or with "PorDefault" the article's.
@@ -871,13 +869,13 @@ void ClsCmnCptes::PosteoStock::parCuentaProveedor(const QString& articulo)
                                                              QStringLiteral("IDARTICULO"), 8, QString(), true, false)));
         if (cuenta.isEmpty()) cuenta = QStringLiteral("NULL");
     }
-    if (!Igual(cuenta, "NULL")) Par(QStringLiteral("CuentaProveedor"), Txt(cuenta));
+    if (!Igual(cuenta, "NULL")) Par(QStringLiteral("CuentaProveedor"), Q(cuenta));
 }
 
 void ClsCmnCptes::PosteoStock::parMotivo()
 {
     IdMotivoStock = SinApostrofes(IdMotivoStock);
-    Par(QStringLiteral("IdMotivoStock"), Txt(Ajusta(Recorta(IdMotivoStock), 4)));
+    Par(QStringLiteral("IdMotivoStock"), Q(Ajusta(Recorta(IdMotivoStock), 4)));
 }
 
 // Inputs of the articles made of them, under a production-egress voucher of their own; false
@@ -936,7 +934,7 @@ bool ClsCmnCptes::PosteoStock::egresaInsumos(const LineaInsumos& li,
             cantUd = U().ValorCurrency(G(r, 8)).toDouble() * s;
             udBase = G(r, 44);
         }
-        if (!filaEgreso(li, nroPE, li.articulo, Recorta(G(r, 1)), nullptr, Txt(Ajusta(G(r, 5), 4)), cantUd, udBase,
+        if (!filaEgreso(li, nroPE, li.articulo, Recorta(G(r, 1)), nullptr, Q(Ajusta(G(r, 5), 4)), cantUd, udBase,
                         U().ValorCurrency(G(r, 10)).toDouble(), li.cantLinea * s, li.articulo,
                         U().ValorCurrency(G(r, 41)).toDouble()))
             return false;
@@ -979,7 +977,7 @@ bool ClsCmnCptes::PosteoStock::egresaInsumos(const LineaInsumos& li,
                 }
             }
             return filaEgreso(li, nroPE, codigo, desc, lote,
-                              udIn.isEmpty() ? QStringLiteral("NULL") : Txt(Ajusta(udIn, 4)), cantUd, li.udLinea,
+                              udIn.isEmpty() ? QStringLiteral("NULL") : Q(Ajusta(udIn, 4)), cantUd, li.udLinea,
                               equiv, q * li.sgn, li.porcentaje ? li.articulo : guardado, costo);
         };
         QVector<RT_ARTICULOS::LoteAsignado> lotes;
@@ -1001,26 +999,26 @@ bool ClsCmnCptes::PosteoStock::filaEgreso(const LineaInsumos& li, const QString&
     const int r = li.r;
     secuencia += 1;
     pares.clear();
-    Par(QStringLiteral("TC"), Txt(QStringLiteral("PE")));
-    Par(QStringLiteral("IdComprobante"), Txt(nroPE));
+    Par(QStringLiteral("TC"), Q(QStringLiteral("PE")));
+    Par(QStringLiteral("IdComprobante"), Q(nroPE));
     if (!esCompras) Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
     Par(QStringLiteral("Secuencia"), QString::number(static_cast<qint64>(secuencia)));
-    Par(QStringLiteral("Fecha"), Txt(Fecha));
+    Par(QStringLiteral("Fecha"), Q(Fecha));
     QString dep;
     if (li.destinoPasada)
         dep = IdDepositoDestino;
     else {
         dep = Recorta(G(r, 6));
-        dep = dep.isEmpty() ? IdDeposito : Txt(Ajusta(dep, 4));
-        if (!dep.endsWith(QLatin1Char('\'')) && !Igual(dep, "NULL")) dep = Txt(dep);
+        dep = dep.isEmpty() ? IdDeposito : Q(Ajusta(dep, 4));
+        if (!dep.endsWith(QLatin1Char('\'')) && !Igual(dep, "NULL")) dep = Q(dep);
     }
     Par(QStringLiteral("IdDeposito"), dep);
-    Par(QStringLiteral("IdArticulo"), Txt(Ajusta(Recorta(idArt), 25)));
-    Par(QStringLiteral("Descripcion"), Txt(desc));
-    if (lote) Par(QStringLiteral("NroLote"), Txt(Ajusta(U().TextoFijo(*lote), 25)));
+    Par(QStringLiteral("IdArticulo"), Q(Ajusta(Recorta(idArt), 25)));
+    Par(QStringLiteral("Descripcion"), Q(desc));
+    if (lote) Par(QStringLiteral("NroLote"), Q(Ajusta(U().TextoFijo(*lote), 25)));
     Par(QStringLiteral("IdUnidad"), unidad);
     Par(QStringLiteral("CantidadUD"), Nro(cantUd));
-    Par(QStringLiteral("IdUnidadBase"), Txt(Ajusta(Recorta(udBase), 4)));
+    Par(QStringLiteral("IdUnidadBase"), Q(Ajusta(Recorta(udBase), 4)));
     Par(QStringLiteral("equiv_udbase"), Nro(equiv));
     Par(QStringLiteral("Cantidad"), Nro(cantidad));
     parCaja();
@@ -1029,13 +1027,13 @@ bool ClsCmnCptes::PosteoStock::filaEgreso(const LineaInsumos& li, const QString&
     Par(QStringLiteral("PrecioVenta"), Nro(0));
     Par(QStringLiteral("Importe_S_iva"), Nro(0));
     Par(QStringLiteral("Costo"), Nro(costo));
-    if (marcaTcOrigen) TcOrigen = Txt(Recorta(G(r, 37).left(4)));
-    Par(QStringLiteral("Tc_Origen"), Txt(TC));
-    Par(QStringLiteral("IdComprobante_Origen"), Txt(SucNroLetra));
-    Par(QStringLiteral("ControladoPor"), Txt(li.articulo));
+    if (marcaTcOrigen) TcOrigen = Q(Recorta(G(r, 37).left(4)));
+    Par(QStringLiteral("Tc_Origen"), Q(TC));
+    Par(QStringLiteral("IdComprobante_Origen"), Q(SucNroLetra));
+    Par(QStringLiteral("ControladoPor"), Q(li.articulo));
     Par(QStringLiteral("Unegocio"), Igual(ModCfgMasUsadas::gUNegocio, "Null") ? ModCfgMasUsadas::gUNegocio
-                                                                              : Txt(ModCfgMasUsadas::gUNegocio));
-    Par(QStringLiteral("ARTMONEDA"), Txt(Ajusta(ArtMoneda, 4)));
+                                                                              : Q(ModCfgMasUsadas::gUNegocio));
+    Par(QStringLiteral("ARTMONEDA"), Q(Ajusta(ArtMoneda, 4)));
     Par(QStringLiteral("ARTCOTIZACION"), Nro(ArtCotizacion.toDouble()));
     QString sql = QStringLiteral("INSERT INTO V_MV_STOCK");
     ModSQL::ArmaValoresSQL(sql, pares, true);
@@ -1089,19 +1087,19 @@ void ClsCmnCptes::ActualizaBuchon(const QString& TC, const QString& SucNroLetra,
 {
     (void)U().ValorCurrency(NroAsiento);
     ModSQL::gCamposSQL.clear();
-    Par(QStringLiteral("TC"), Txt(Ajusta(Recorta(TC), 4)));
-    Par(QStringLiteral("IdComprobante"), Txt(SucNroLetra));
+    Par(QStringLiteral("TC"), Q(Ajusta(Recorta(TC), 4)));
+    Par(QStringLiteral("IdComprobante"), Q(SucNroLetra));
     Par(QStringLiteral("IdComplemento"), NroTxt(IdComplemento));
     Par(QStringLiteral("Tipo_accion"), lEsAlta ? QStringLiteral("'A'") : lEsModificacion ? QStringLiteral("'M'")
                                                                                         : QStringLiteral("'B'"));
-    Par(QStringLiteral("FECHAHORA"), Txt(ModFormato::FormatoFechaHora()));
-    Par(QStringLiteral("Usuario"), Txt(ModGlobal::gUsuarioSistema));
-    Par(QStringLiteral("PC"), Txt(ExtSistema().NombreEquipo()));
-    Par(QStringLiteral("SYSTEMUSER"), Txt(ModGlobal::NombreEjecutable()));
+    Par(QStringLiteral("FECHAHORA"), Q(ModFormato::FormatoFechaHora()));
+    Par(QStringLiteral("Usuario"), Q(ModGlobal::gUsuarioSistema));
+    Par(QStringLiteral("PC"), Q(ExtSistema().NombreEquipo()));
+    Par(QStringLiteral("SYSTEMUSER"), Q(ModGlobal::NombreEjecutable()));
     Par(QStringLiteral("Proceso"),
-        Txt(U().CortaTexto(Recorta(ModGlobal::NombreEjecutable()) + QLatin1Char(' ') + ModGlobal::gParametroAdicional, 255)));
-    Par(QStringLiteral("ProcesoLote"), Txt(Recorta(U().CortaTexto(Recorta(ProcesoLote), 25))));
-    Par(QStringLiteral("Cuenta"), Txt(Recorta(U().CortaTexto(Recorta(Cuenta), 15))));
+        Q(U().CortaTexto(Recorta(ModGlobal::NombreEjecutable()) + QLatin1Char(' ') + ModGlobal::gParametroAdicional, 255)));
+    Par(QStringLiteral("ProcesoLote"), Q(Recorta(U().CortaTexto(Recorta(ProcesoLote), 25))));
+    Par(QStringLiteral("Cuenta"), Q(Recorta(U().CortaTexto(Recorta(Cuenta), 15))));
     QString sql = QStringLiteral(" INSERT INTO V_MV_CPTEACCIONES ");
     ModSQL::ArmaValoresSQL(sql, ModSQL::gCamposSQL, true);
     if (GeneraSentencia)
@@ -1114,7 +1112,7 @@ Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
 {
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT SUM (SALDO) AS IMPORTE FROM V_MV_CargosAplicados WHERE CUENTA = ") +
-                            Txt(Recorta(Cuenta)),
+                            Q(Recorta(Cuenta)),
                         rs);
     const Currency r = HayFila(rs) ? U().ValorCurrency(U().ValorCampo(rs->field(QStringLiteral("Importe")))) : Currency();
     Db().CierraRecordset(rs);
@@ -1124,9 +1122,9 @@ Currency ClsCmnCptes::ImporteCargosReales(const QString& Cuenta)
 bool ClsCmnCptes::EstaRelacionadoAOtroComprobante(const QString& TC, const QString& SucNroLetra,
                                                   const QString& Complemento, bool TenerEnCuentaAnulados)
 {
-    QString sql = QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") + Txt(Ajusta(Recorta(TC), 4)) +
-                  QStringLiteral(" AND COMPROBANTEORIGEN = ") + Txt(Recorta(SucNroLetra)) +
-                  QStringLiteral(" AND COMPLEMENTOORIGEN = ") + Txt(Complemento) + QLatin1Char(' ');
+    QString sql = QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") + Q(Ajusta(Recorta(TC), 4)) +
+                  QStringLiteral(" AND COMPROBANTEORIGEN = ") + Q(Recorta(SucNroLetra)) +
+                  QStringLiteral(" AND COMPLEMENTOORIGEN = ") + Q(Complemento) + QLatin1Char(' ');
     if (!TenerEnCuentaAnulados) sql += QStringLiteral(" AND ANULADA = 0");
     RecordsetPtr rs;
     Db().AbrirRecordset(sql, rs);
@@ -1139,8 +1137,8 @@ Currency ClsCmnCptes::ObtieneImporteCptesAsociados(const QString& TC, const QStr
 {
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_CPTE  with(nolock)  WHERE TCORIGEN = ") +
-                            Txt(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
-                            Txt(Recorta(SucNroLetra)) + QStringLiteral(" AND ANULADA = 0"),
+                            Q(Ajusta(Recorta(TC), 4)) + QStringLiteral(" AND COMPROBANTEORIGEN = ") +
+                            Q(Recorta(SucNroLetra)) + QStringLiteral(" AND ANULADA = 0"),
                         rs);
     Currency total;
     while (HayFila(rs)) {
@@ -1187,12 +1185,12 @@ double SaldoSeriesLotes(const QString& donde)
 
 double ClsCmnCptes::ObtieneStockLOTE(const QString& IdArticulo, const QString& IdDeposito, const QString& NroLote)
 {
-    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + Txt(Ajusta(Recorta(IdArticulo), 25)) +
-                    QStringLiteral(" AND IdDeposito = ") + Txt(Ajusta(IdDeposito, 4)) + QLatin1Char(' ');
+    QString donde = QStringLiteral(" WHERE IDARTICULO = ") + Q(Ajusta(Recorta(IdArticulo), 25)) +
+                    QStringLiteral(" AND IdDeposito = ") + Q(Ajusta(IdDeposito, 4)) + QLatin1Char(' ');
     if (NroLote.isEmpty())
         donde += QStringLiteral(" AND (NroLote = '' OR NROLOTE IS NULL)");
     else
-        donde += QStringLiteral(" AND NroLote = ") + Txt(Ajusta(Recorta(NroLote), 25)) + QLatin1Char(' ');
+        donde += QStringLiteral(" AND NroLote = ") + Q(Ajusta(Recorta(NroLote), 25)) + QLatin1Char(' ');
     return SaldoSeriesLotes(donde);
 }
 
@@ -1211,7 +1209,7 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito,
         Stock::ControlStock(IdDeposito, IdArticulo, IdUnidad, saldo);
         return saldo;
     }
-    const QString codigo = Txt(Ajusta(Recorta(IdArticulo), 25));
+    const QString codigo = Q(Ajusta(Recorta(IdArticulo), 25));
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT USASERIE, USALOTE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + codigo +
                             QLatin1Char(' '),
@@ -1225,7 +1223,7 @@ double ClsCmnCptes::ObtieneStock(const QString& IdArticulo, QString& IdDeposito,
     QString donde = QStringLiteral(" WHERE IDARTICULO = ") + codigo;
     auto agrega = [&](const QString& valor, const char* columna, QString ajustado) {
         if (!Recorta(valor).isEmpty() && !Igual(valor, "Ignorar"))
-            donde += QStringLiteral(" AND ") + QLatin1String(columna) + QStringLiteral(" = ") + Txt(ajustado) +
+            donde += QStringLiteral(" AND ") + QLatin1String(columna) + QStringLiteral(" = ") + Q(ajustado) +
                      QLatin1Char(' ');
     };
     agrega(IdDeposito, "IdDeposito", Ajusta(IdDeposito, 4));

@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
@@ -35,8 +36,6 @@ bool EsUno(const QString& tc, std::initializer_list<const char*> lista)
             return true;
     return false;
 }
-
-QString Q(const QString& v) { return DB_Dll::SQLValue(v, QStringLiteral("'")); }
 
 bool CfgSi(const char* clave, bool recorta = false)
 {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -16,7 +17,6 @@ namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
 ExtUtil& Util() { return gExtUtil(); }
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 
 RecordsetPtr Abre(const QString& sql)
@@ -25,7 +25,6 @@ RecordsetPtr Abre(const QString& sql)
     Db().AbrirRecordset(sql, rs);
     return rs;
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 void Cierra(RecordsetPtr& rs) { if (rs) Db().CierraRecordset(rs); }
 
 // A configured width: its numeric value (0 for no number). A width below 0 means no digits.
@@ -107,7 +106,7 @@ bool ExisteChequeEnCartera(const QString& IdBanco, const QVariant& NroCheque, Re
                            const Currency& Importe)
 {
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_ChequesEnCartera WHERE IdBanco = %1 AND NroComprobanteBancario = %2")
-                            .arg(Txt(Util().LimitaLargo(IdBanco, 4)), Txt(NroCheque.toString().trimmed())),
+                            .arg(Q(Util().LimitaLargo(IdBanco, 4)), Q(NroCheque.toString().trimmed())),
                         Registros);
     if (!HayFila(Registros)) return false;
     if (Importe > Currency() && Registros->recordCount() > 1) {
@@ -125,7 +124,7 @@ QString ObtieneBancoDeCuenta(const QVariant& Cuenta, const QString& /*Reservado*
     const int ancho = AnchoNumeroBanco(Cfg(QStringLiteral("TituloBancos")));
     if (cuenta.trimmed().size() < ancho) return cuenta;
     RecordsetPtr rs = Abre(QStringLiteral("SELECT IdBanco FROM V_TA_CTRL_CHEQUERAS WHERE CuentaBanco = %1 OR CuentaBancoDiferido = %1")
-                               .arg(Txt(cuenta)));
+                               .arg(Q(cuenta)));
     const QString banco = HayFila(rs) ? Util().ValorCampoTexto(rs->field(QStringLiteral("IdBanco"))) : cuenta;
     Cierra(rs);
     return banco;
@@ -137,7 +136,7 @@ QString ObtieneCuentasDeBanco(const QString& Banco, bool Diferido, bool EsCuenta
     if (EsCuenta || Banco.trimmed().size() > titulo.trimmed().size()) {
         RecordsetPtr rs = Abre(QStringLiteral("SELECT IdBanco FROM V_TA_CTRL_CHEQUERAS with(nolock) WHERE CuentaBanco = %1 OR "
                                               "CuentaBancoDiferido = %1")
-                                   .arg(Txt(Banco)));
+                                   .arg(Q(Banco)));
         const bool hay = HayFila(rs);
         Cierra(rs);
         return hay ? Banco : QString();
@@ -147,7 +146,7 @@ QString ObtieneCuentasDeBanco(const QString& Banco, bool Diferido, bool EsCuenta
     // A numeric bank code is zero-filled to the width; any other code stays as typed.
     const QString numero = SoloDigitos(Banco.trimmed()) ? (QString(n, QLatin1Char('0')) + Banco.trimmed()).right(n) : Banco;
     RecordsetPtr rs = Abre(QStringLiteral("SELECT * FROM V_TA_CTRL_CHEQUERAS with(nolock) WHERE IdBanco = %1")
-                               .arg(Txt(Util().LimitaLargo(Banco, 4))));
+                               .arg(Q(Util().LimitaLargo(Banco, 4))));
     QString cuenta;
     if (HayFila(rs))
         cuenta = Util().ValorCampoTexto(rs->field(Diferido ? QStringLiteral("CuentaBancoDiferido") : QStringLiteral("CuentaBanco")));
@@ -161,7 +160,7 @@ bool ExisteChequeFirmado(const QString& Cuenta, const QVariant& NroCheque)
 {
     RecordsetPtr rs = Abre(QStringLiteral("SELECT CUENTA FROM V_ChequesFirmados with(nolock) WHERE CUENTA = %1 AND "
                                           "NroComprobanteBancario = %2")
-                               .arg(Txt(Cuenta.trimmed()), Txt(NroCheque.toString().trimmed())));
+                               .arg(Q(Cuenta.trimmed()), Q(NroCheque.toString().trimmed())));
     const bool hay = HayFila(rs);
     Cierra(rs);
     return hay;
@@ -169,9 +168,9 @@ bool ExisteChequeFirmado(const QString& Cuenta, const QVariant& NroCheque)
 
 bool ValidaChequera(const QString& IdBanco, const QString& Serie, double Numero, bool Avisar)
 {
-    const QString banco = Txt(Util().LimitaLargo(IdBanco.trimmed(), 4));
+    const QString banco = Q(Util().LimitaLargo(IdBanco.trimmed(), 4));
     RecordsetPtr rs = Abre(QStringLiteral("SELECT * FROM V_TA_CTRL_CHEQUERAS with(nolock) WHERE IdBanco = %1 AND Serie = %2")
-                               .arg(banco, Txt(Serie.trimmed())));
+                               .arg(banco, Q(Serie.trimmed())));
     if (!HayFila(rs)) {
         Cierra(rs);
         RecordsetPtr todas = Abre(QStringLiteral("SELECT * FROM V_TA_CTRL_CHEQUERAS with(nolock) WHERE IdBanco = %1").arg(banco));
@@ -268,7 +267,7 @@ QString FormulaSeleccionAsiento(const QString& TC, const QString& Sucursal, cons
 {
     QStringList partes;
     auto texto = [&](const char* campo, const QString& v) {
-        partes << QStringLiteral("{MV_ASIENTOS.%1} = ").arg(QLatin1String(campo)) + Txt(v);
+        partes << QStringLiteral("{MV_ASIENTOS.%1} = ").arg(QLatin1String(campo)) + Q(v);
     };
     auto numero = [&](const char* campo, const QString& v) {
         partes << QStringLiteral("{MV_ASIENTOS.%1} = ").arg(QLatin1String(campo)) + Util().ValorCurrency(v).toString();
@@ -304,7 +303,7 @@ void ImprimeAsiento(const QString& TC, const QString& Sucursal, const QString& N
     const QString empresa = Cfg(QStringLiteral("NOMBRE"));
     p.Formulas = QStringList{QString()};
     p.CadenaODBC = ModGlobal::gCadenaODBC;
-    p.TextosFormula = QStringList{QStringLiteral("EMPRESA = ") + Txt(empresa), QStringLiteral("ENQUEMONEDA = '1'")};
+    p.TextosFormula = QStringList{QStringLiteral("EMPRESA = ") + Q(empresa), QStringLiteral("ENQUEMONEDA = '1'")};
     p.SubReportes = QStringList{sub1, QString(), QString()};
     p.OpcionFinal = 10;
     if (Impresor()) Impresor()(p);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -25,10 +26,8 @@ namespace {
 DB_Dll& Db() { return ModGlobal::gDB(); }
 ExtUtil& Util() { return gExtUtil(); }
 
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Num(double n) { return DB_Dll::SQLValue(n, QStringLiteral("@")); }
 
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EnLista(const QString& v, const char* lista) { return Util().EstaEnLista(v, QString::fromLatin1(lista)); }
 
 // The type as the keys of the voucher tables hold it.
@@ -92,7 +91,6 @@ RecordsetPtr Abre(const QString& sql, DbProviderPtr conexion = nullptr)
     Db().AbrirRecordset(sql, rs, conexion);
     return rs;
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 void Cierra(RecordsetPtr& rs) { if (rs) Db().CierraRecordset(rs); }
 
 // Runs steps under the routine's error treatment: 4 runs a step again, 5 goes on, anything else
@@ -107,7 +105,7 @@ QString MaximoIdComprobante(const QString& tabla, const QString& TC, const QStri
 {
     RecordsetPtr rs = Abre(QStringLiteral("SELECT MAX(IDCOMPROBANTE) AS Maximo FROM %1 WHERE TC = %2 AND "
                                           "SUBSTRING(IDCOMPROBANTE, 1, 4) = %3 AND SUBSTRING(IDCOMPROBANTE, 13, 1) = %4")
-                               .arg(tabla, Txt(TC), Txt(Sucursal), Txt(Letra)));
+                               .arg(tabla, Q(TC), Q(Sucursal), Q(Letra)));
     QString maximo;
     if (HayFila(rs)) maximo = Util().ValorCampoTexto(rs->field(QStringLiteral("Maximo")));
     Cierra(rs);
@@ -117,7 +115,7 @@ QString MaximoIdComprobante(const QString& tabla, const QString& TC, const QStri
 bool ExisteComprobante(const QString& tabla, const QString& TC, const QString& IdComprobante)
 {
     RecordsetPtr rs = Abre(QStringLiteral("SELECT TC FROM %1 with(nolock) WHERE TC = %2 AND IDCOMPROBANTE = %3")
-                               .arg(tabla, Txt(TC), Txt(IdComprobante)));
+                               .arg(tabla, Q(TC), Q(IdComprobante)));
     const bool hay = HayFila(rs);
     Cierra(rs);
     return hay;
@@ -199,7 +197,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
             RunTreatedStep(trata, [&] {
                 RecordsetPtr rs = Abre(QStringLiteral("SELECT MAX(NUMERO) AS Maximo FROM MV_ASIENTOS with(nolock) WHERE "
                                                       "TC = %1 AND SUCURSAL = %2 AND LETRA = %3")
-                                           .arg(Txt(TC), Txt(Sucursal), Txt(Letra)));
+                                           .arg(Q(TC), Q(Sucursal), Q(Letra)));
                 const QString maximo = HayFila(rs) ? Util().ValorCampoTexto(rs->field(QStringLiteral("Maximo"))) : QString();
                 Cierra(rs);
                 hallado = !maximo.isEmpty();
@@ -223,7 +221,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
                 if (!ExisteComprobante(QStringLiteral("C_MV_CPTE"), TC, Sucursal + Numero + Letra)) return;
                 RecordsetPtr rs = Abre(QStringLiteral("SELECT MAX(NUMERO) AS Maximo FROM C_MV_CPTE with(nolock) WHERE "
                                                       "TC = %1 AND SUCURSAL = %2 AND LETRA = %3 AND NUMERO < '99999999'")
-                                           .arg(Txt(TC), Txt(Sucursal), Txt(Letra)));
+                                           .arg(Q(TC), Q(Sucursal), Q(Letra)));
                 const QString maximo = HayFila(rs) ? Util().ValorCampoTexto(rs->field(QStringLiteral("Maximo"))) : QString();
                 Cierra(rs);
                 if (maximo.isEmpty())
@@ -237,7 +235,7 @@ void Obtener_Nro_Comprobante(QString& TC, QString& Sucursal, QString& Numero, QS
         RunTreatedStep(trata, [&] {
             Db().EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MV_CTROL_CPTE WHERE TC = %1 AND SUCURSAL = %2 AND "
                                                    "NUMERO = %3 AND LETRA = %4")
-                                        .arg(Txt(Tipo4(TC)), Txt(Sucursal), Txt(Numero), Txt(Letra)));
+                                        .arg(Q(Tipo4(TC)), Q(Sucursal), Q(Numero), Q(Letra)));
         });
     } catch (const StepAbandoned&) {
         // Left from the error treatment: the caller keeps its own type, never the numbering base's.
@@ -250,9 +248,9 @@ bool ObtieneAsientoComprobante(const QString& TC, const QString& Sucursal, const
 {
     if (Igual(TC, "OC")) return false;
     QString sql = QStringLiteral("SELECT * FROM MV_ASIENTOS%1 WHERE TC = %2 AND SUCURSAL = %3 AND NUMERO = %4 AND LETRA = %5")
-                      .arg(SinBloqueo ? QStringLiteral(" with(nolock)") : QString(), Txt(Tipo4(TC)), Txt(Sucursal),
-                           Txt(Numero), Txt(Letra));
-    if (!Cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Txt(Cuenta);
+                      .arg(SinBloqueo ? QStringLiteral(" with(nolock)") : QString(), Q(Tipo4(TC)), Q(Sucursal),
+                           Q(Numero), Q(Letra));
+    if (!Cuenta.isEmpty()) sql += QStringLiteral(" AND CUENTA = ") + Q(Cuenta);
     RecordsetPtr rs = Abre(sql);
     const bool hay = HayFila(rs);
     if (hay)
@@ -289,7 +287,7 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
     bool finEnExterno = false;
     {
         RecordsetPtr rs = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = %1 AND %2 = %3")
-                                   .arg(Txt(tipo), ColumnaLetra(letra, "_SUC_DEFAULT"),
+                                   .arg(Q(tipo), ColumnaLetra(letra, "_SUC_DEFAULT"),
                                         Num(Util().ValorCurrency(Sucursal).toDouble())));
         while (HayFila(rs)) {
             const double desde = ValorCampo(rs->field(ColumnaLetra(letra, "_NRO_DESDE")));
@@ -307,7 +305,7 @@ bool ValidaNumeracionComprobante(const QString& TC, const QString& Sucursal, con
     }
 
     RecordsetPtr libro = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE with(nolock) WHERE CODIGO = %1 AND TALONARIO = %2")
-                                  .arg(Txt(tipo), Num(gTalonario)));
+                                  .arg(Q(tipo), Num(gTalonario)));
     if (!HayFila(libro)) {
         Cierra(libro);
         Mensaje = QStringLiteral("Debe configurar la numeracioN de Comprobantes");
@@ -360,14 +358,14 @@ namespace {
 QString SentenciaUltimoNumero(const QString& tipo, const QString& letra, const QString& Numero)
 {
     return QStringLiteral("UPDATE V_TA_CPTE SET %1 = %2 WHERE CODIGO = %3 AND TALONARIO = %4")
-        .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Txt(tipo), Num(gTalonario));
+        .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Q(tipo), Num(gTalonario));
 }
 
 // The same for a book kept in TA_Comprobantes, which is the row that has to move.
 QString SentenciaUltimoNumeroTA(const QString& tipo, const QString& sistema, const QString& letra, const QString& Numero)
 {
     return QStringLiteral("UPDATE TA_Comprobantes SET %1 = %2 WHERE CODIGO = %3 AND SISTEMA = %4 AND TALONARIO = %5")
-        .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Txt(tipo), Txt(sistema), Num(gTalonario));
+        .arg(ColumnaLetra(letra, "_ULTIMO_NRO"), Num(Valor(Numero)), Q(tipo), Q(sistema), Num(gTalonario));
 }
 
 void AgregaControl(QString& Sentencias, const QVariant& sistema, bool ForzarControl, const QString& tipo,
@@ -377,12 +375,12 @@ void AgregaControl(QString& Sentencias, const QVariant& sistema, bool ForzarCont
     // The row records the number as taken; the same voucher saved again finds its row there and
     // goes on. Two vouchers of one number are kept apart by the voucher tables' own keys.
     const QString valores = QStringLiteral("TC = %1 AND SUCURSAL = %2 AND NUMERO = %3 AND LETRA = %4")
-                                .arg(Txt(Tipo4(tipo)), Txt(Ceros(Valor(Sucursal), 4)), Txt(Numero8(Valor(Numero) - 1)),
-                                     Txt(Letra));
+                                .arg(Q(Tipo4(tipo)), Q(Ceros(Valor(Sucursal), 4)), Q(Numero8(Valor(Numero) - 1)),
+                                     Q(Letra));
     Sentencias += QStringLiteral("\r\n")
                   + QStringLiteral("IF NOT EXISTS (SELECT TC FROM V_MV_CTROL_CPTE WHERE %5) "
                                    "INSERT INTO V_MV_CTROL_CPTE (TC, SUCURSAL, NUMERO, LETRA) VALUES (%1, %2, %3, %4)")
-                        .arg(Txt(Tipo4(tipo)), Txt(Ceros(Valor(Sucursal), 4)), Txt(Numero8(Valor(Numero) - 1)), Txt(Letra),
+                        .arg(Q(Tipo4(tipo)), Q(Ceros(Valor(Sucursal), 4)), Q(Numero8(Valor(Numero) - 1)), Q(Letra),
                              valores)
                   + QStringLiteral("\r\n");
 }
@@ -405,7 +403,7 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
         const QString tipo = Tipo4(TC);
         RunTreatedStep(trata, [&] {
             Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1 AND TALONARIO = %2")
-                                    .arg(Txt(tipo), Num(gTalonario)),
+                                    .arg(Q(tipo), Num(gTalonario)),
                                 rs, Db().gCnn, 2, 3);
         });
         if (HayFila(rs)) {
@@ -435,7 +433,7 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
             RunTreatedStep(trata, [&] {
                 Db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Comprobantes WHERE CODIGO = %1 AND SISTEMA = %2 AND "
                                                    "TALONARIO = %3")
-                                        .arg(Txt(tipo), Txt(SistemaTalonario.trimmed()), Num(gTalonario)),
+                                        .arg(Q(tipo), Q(SistemaTalonario.trimmed()), Num(gTalonario)),
                                     rs, Db().gCnn, 2, 3);
             });
             if (HayFila(rs)) {
@@ -456,7 +454,7 @@ void ActualizaUltimoNroComprobante(QString& TC, const QString& SistemaTalonario,
                 });
             } else {
                 RunTreatedStep(trata, [&] {
-                    RecordsetPtr tipoRs = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1").arg(Txt(tipo)));
+                    RecordsetPtr tipoRs = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1").arg(Q(tipo)));
                     // A type numbered outside the system needs no book; any other type without
                     // one cannot move its number, and the save is told so.
                     if (HayFila(tipoRs) && Bandera(tipoRs->field(QStringLiteral("Externo"))))
@@ -518,26 +516,26 @@ void Obtener_Nro_Comprobante_Contable(QString& TC, QString& Sucursal, QString& N
                     patron += QLatin1Char('!');
                 patron += c;
             }
-            filtro = QStringLiteral(" AND Letras LIKE ") + Txt(QLatin1Char('%') + patron + QLatin1Char('%')) +
+            filtro = QStringLiteral(" AND Letras LIKE ") + Q(QLatin1Char('%') + patron + QLatin1Char('%')) +
                      QStringLiteral(" ESCAPE '!'");
         }
         if (Sucursal.trimmed().size() > 1 && Sucursal.trimmed().startsWith(QLatin1Char('*'))) {
             Sucursal = Sucursal.trimmed().mid(1);
-            filtro = QStringLiteral(" AND A_SUC_DEFAULT = ") + Txt(Sucursal);
+            filtro = QStringLiteral(" AND A_SUC_DEFAULT = ") + Q(Sucursal);
             RunTreatedStep(trata, [&] {
-                RecordsetPtr prueba = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1%2").arg(Txt(tipo4), filtro),
+                RecordsetPtr prueba = Abre(QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1%2").arg(Q(tipo4), filtro),
                                            Db().gCnn);
                 if (!HayFila(prueba)) filtro.clear();
                 Cierra(prueba);
             });
         }
         RunTreatedStep(trata, [&] {
-            const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1").arg(Txt(tipo4));
+            const QString base = QStringLiteral("SELECT * FROM V_TA_CPTE WHERE CODIGO = %1").arg(Q(tipo4));
             if (!UnidadNegocio.trimmed().isEmpty()) {
                 rs = Abre(base + filtro
                               + QStringLiteral(" AND (UNEGOCIO = %1 OR UNEGOCIO = '' OR UNEGOCIO IS NULL) "
                                                "ORDER BY UNEGOCIO DESC, TALONARIO")
-                                    .arg(Txt(Util().LimitaLargo(UnidadNegocio, 4))),
+                                    .arg(Q(Util().LimitaLargo(UnidadNegocio, 4))),
                           Db().gCnn);
                 if (!HayFila(rs)) {
                     Cierra(rs);
@@ -622,7 +620,7 @@ QString ObtieneTipoRegCont(const QString& TC)
         RunTreatedStep(trata, [&] {
             resultado = QStringLiteral("    ");
             RecordsetPtr rs = Abre(QStringLiteral("SELECT * FROM MA_SUBDIARIOSCOMPROBANTES with(nolock) WHERE TC = %1")
-                                       .arg(Txt(Util().LimitaLargo(TC.trimmed()))));
+                                       .arg(Q(Util().LimitaLargo(TC.trimmed()))));
             if (!HayFila(rs)) { Cierra(rs); return; }
             const QVariant subdiario = rs->field(QStringLiteral("Subdiario"));
             Cierra(rs);
@@ -648,9 +646,9 @@ long ValidaTCRegistraciones(const QVariant& MesOperativo, const QVariant& Period
             QString condicion = QStringLiteral("MES_OPERATIVO = %1 AND PERIODO = %2")
                                     .arg(Num(Util().ValorDouble(MesOperativo)), Num(Util().ValorDouble(Periodo)));
             if (!tipo.isEmpty())
-                condicion += QStringLiteral(" AND TIPO_REG = ") + Txt(tipo);
+                condicion += QStringLiteral(" AND TIPO_REG = ") + Q(tipo);
             else
-                condicion += QStringLiteral(" AND (TIPO_REG = %1 OR TIPO_REG = '')").arg(Txt(QString(QChar(255)) + QStringLiteral("RS")));
+                condicion += QStringLiteral(" AND (TIPO_REG = %1 OR TIPO_REG = '')").arg(Q(QString(QChar(255)) + QStringLiteral("RS")));
             RecordsetPtr rs = Abre(QStringLiteral("SELECT MAX([NUMERO ASIENTO]) AS Maximo FROM @ADMIN_MV_ASIENTOS with(nolock) WHERE ")
                                        + condicion,
                                    Db().gCnn);

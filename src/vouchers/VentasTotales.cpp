@@ -5,6 +5,7 @@
 #include <cmath>
 #include <utility>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -30,8 +31,6 @@ Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
 Currency Guardado(const QString& t) { return U().ValorCurrency(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool EsSI(const QString& v) { return Igual(v, "SI"); }
 QString CfgD(const char* clave) { return ModConfiguracion::Cfg(QString::fromLatin1(clave)); }
 QString TextoDoble(double v) { return ModFormato::FmtNumero(v); }
 QString Plano(const Currency& c) { return ModFormato::FmtPlano(c); }
@@ -45,7 +44,6 @@ Currency IvaDe(const Currency& base, const QString& alic)
     const Currency producto = base * Cur(alic);
     return Currency::fromDouble(producto.toDouble() / 100.0);
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString CampoRs(const RecordsetPtr& rs, const char* nombre) { return U().ValorCampoTexto(rs->field(QString::fromLatin1(nombre))); }
 QString Proper(const QString& t)
 {

@@ -1,11 +1,11 @@
 // In-cell editing of the payment grid of the totals window.
 #include "VentasTotales.h"
 
+#include "Breves.h"
 #include "ExtUtil.h"
 
 namespace {
 
-bool Igual(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool Pregunta(const std::function<bool(const QString&)>& f, const QString& c) { return f && f(c); }
 
 } // namespace
@@ -23,10 +23,10 @@ bool VentasTotales::CeldaEditable(int fila, int col) const
         if (col == 15) return false;
         if (efectivoOTarjeta && sinDatosBancarios) return false;
         if (Pregunta(d.EsCheque, cpte) && !Pregunta(d.EsChequePropio, cpte) && (col == 7 || col == 6 || col == 8)) return false;
-        if ((Igual(cpte, "PG") || Igual(cpte, "NCC")) && (col == 8 || col == 4)) return false;
+        if ((IgualRecortado(cpte, "PG") || IgualRecortado(cpte, "NCC")) && (col == 8 || col == 4)) return false;
     } else {
         if (efectivoOTarjeta && sinDatosBancarios) return false;
-        if ((Igual(cpte, "NC") || Igual(cpte, "CB")) && (col == 8 || col == 4)) return false;
+        if ((IgualRecortado(cpte, "NC") || IgualRecortado(cpte, "CB")) && (col == 8 || col == 4)) return false;
     }
     return true;
 }
@@ -72,7 +72,7 @@ void VentasTotales::EditKeyCode(int KeyCode)
     const QString cpte = g.Celda(GrillaPagos::Cpte);
     const DialogosTotales& d = Dialogos();
     const bool efectivoOTarjeta = Pregunta(d.EsEfectivoORetencion, cpte) || Pregunta(d.EsTarjeta, cpte);
-    const bool ncCb = Igual(cpte, "NC") || Igual(cpte, "CB");
+    const bool ncCb = IgualRecortado(cpte, "NC") || IgualRecortado(cpte, "CB");
     auto confirma = [&] {
         MSFlexGrid2_LeaveCell();
         bool lerror = false;

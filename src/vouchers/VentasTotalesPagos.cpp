@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "ModErrores.h"
@@ -38,8 +39,6 @@ Currency Guardado(const QString& t) { return U().ValorCurrency(t); }
 QString Plano(const Currency& c) { return ModFormato::FmtPlano(c); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
 QString Fmt2(const Currency& c) { return ModFormato::FmtMoneda(c, 2, true); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString CampoRs(const RecordsetPtr& rs, const char* nombre) { return U().ValorCampoTexto(rs->field(QString::fromLatin1(nombre))); }
 const QString& gIIBBOnLineValorTotales() { return gIIBBOnLineValor; }
 QString ClaveRecibo() { return QStringLiteral("ImprimeRecibo_") + ModGlobal::NombreEjecutable(); }

@@ -2,6 +2,7 @@
 // amount cells, cheque, bank, clearing and due-date cells.
 #include "VentasTotales.h"
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -25,8 +26,6 @@ DB_Dll& Db() { return ModGlobal::gDB(); }
 Currency Cur(const QString& t) { return ModFormato::ValorImporte(t); }
 QString Fmt(const Currency& c) { return ModFormato::FmtMoneda(c, -1); }
 QString Fmt(const QString& t) { return ModFormato::FmtMoneda(t, -1); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString CampoRs(const RecordsetPtr& rs, const char* nombre) { return U().ValorCampoTexto(rs->field(QString::fromLatin1(nombre))); }
 bool Numerico(const QString& t)
 {

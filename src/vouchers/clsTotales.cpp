@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <utility>
+#include "Breves.h"
 
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
@@ -53,9 +54,6 @@ namespace {
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool EsSI(const QString& valor) { return valor.compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 
 Currency Cur(const QString& t) { return U().ValorCurrency(t); }
 Currency Cur(const QVariant& v) { return U().ValorCurrency(U().ValorCampo(v)); }
@@ -79,8 +77,6 @@ bool Booleano(const QVariant& v, const QString& campo)
     if (!v.isValid() || v.isNull()) throw ProgramError(94, QStringLiteral("Uso no valido de Null (%1)").arg(campo));
     return Rt::CDbl(v) != 0;
 }
-
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 QString Celda(const GrillaCpte& g, int fila, int columna) { return g.TextMatrix(fila, columna); }
 
@@ -270,7 +266,7 @@ Currency clsTotales::ImporteMoneda(const Currency& Importe, bool& lHayError, con
     // The rate row of that moment; a date text is compared as the database stores dates.
     QDateTime momento;
     const QString literal = Rt::TryParseDate(fecha.trimmed(), &momento) ? DB_Dll::SQLValue(momento, QStringLiteral("'"))
-                                                                         : Txt(fecha);
+                                                                         : Q(fecha);
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_COTIZACION with(nolock) WHERE FECHA_HORA = ") + literal, rs);
     if (!HayFila(rs)) {
@@ -360,7 +356,7 @@ void clsTotales::TotalizaLineaTareas(GrillaCpte& g, int Linea, const QString& Le
             RunTreatedStep(TrataLinea, [&] { precio = Cur(Celda(g, Linea, 6)); });
             RunTreatedStep(TrataLinea, [&] {
                 Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TAREAS with(nolock) WHERE IDTAREA = ")
-                                        + Txt(U().LimitaLargo(IDTAREA.trimmed(), 4)),
+                                        + Q(U().LimitaLargo(IDTAREA.trimmed(), 4)),
                                     rs);
             });
             RunTreatedStep(TrataLinea, [&] { g.SetTextMatrix(Linea, 6, Plano(precio)); });
@@ -593,8 +589,8 @@ void clsTotales::CalculoLista::abreLista()
     RunTreatedStep(trata, [&] {
         Db().AbrirRecordset(QStringLiteral("SELECT * FROM VT_MA_PRECIOS_ARTICULOS with(nolock) WHERE IDARTICULO = %1 AND "
                                            "IDLISTA = %2 AND TIPOLISTA = %3")
-                                .arg(Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)), Txt(U().LimitaLargo(p.idLista, 4)),
-                                     Txt(p.TipoLista)),
+                                .arg(Q(U().LimitaLargo(p.CodArticulo.trimmed(), 25)), Q(U().LimitaLargo(p.idLista, 4)),
+                                     Q(p.TipoLista)),
                             propio);
         rs = propio.get();
     });
@@ -716,7 +712,7 @@ bool clsTotales::CalculoLista::precioBase()
     } else {
         RunTreatedStep(trata, [&] {
             Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS with(nolock) WHERE IDARTICULO = ")
-                                    + Txt(U().LimitaLargo(p.CodArticulo.trimmed(), 25)),
+                                    + Q(U().LimitaLargo(p.CodArticulo.trimmed(), 25)),
                                 propio);
             rs = propio.get();
         });

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <functional>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -23,8 +24,6 @@ namespace {
 ExtUtil& U() { return gExtUtil(); }
 DB_Dll& Db() { return ModGlobal::gDB(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString Txt(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 Currency Cur(const QString& t) { return U().ValorCurrency(t); }
 Currency Cur(const QVariant& v) { return U().ValorCurrency(U().ValorCampo(v)); }
 double Dbl(const QString& t) { return U().ValorDouble(t); }
@@ -41,7 +40,6 @@ QString TasaGuardada(const QVariant& v)
     const QString t = U().ValorCampoTexto(v);
     return t.isEmpty() ? t : ModFormato::FmtPlano(U().ValorCurrency(t));
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 QString Cuatro(const QString& t)
 {
     bool ok = false;
@@ -265,7 +263,7 @@ void clsTotales::Percepciones(Acumuladores& a, const QString& IdPercIVA, const Q
     auto leePercepcion = [&](const QString& id) {
         RecordsetPtr rs;
         Db().AbrirRecordset(QStringLiteral("SELECT * FROM V_Ta_Percepcion with(nolock) WHERE IdPercepcion = ")
-                                + Txt(U().LimitaLargo(id.trimmed(), 4)),
+                                + Q(U().LimitaLargo(id.trimmed(), 4)),
                             rs);
         return rs;
     };
@@ -437,7 +435,7 @@ void clsTotales::Totalizar(GrillaCpte* MSFlexGrid1, GrillaCpte* MSFlexGrid2, Gri
             RecordsetPtr rs;
             Db().AbrirRecordset(QStringLiteral("SELECT * FROM libroivacompras WHERE cuenta = %1 AND tc = %2 AND sucursal = %3 AND "
                                                "numero = %4 AND letra = %5")
-                                    .arg(Txt(mProveedor), Txt(mTc), Txt(mSucursal), Txt(mNumero), Txt(mLetra)),
+                                    .arg(Q(mProveedor), Q(mTc), Q(mSucursal), Q(mNumero), Q(mLetra)),
                                 rs);
             if (HayFila(rs)) {
                 auto f = [&](const char* n) { return rs->field(QString::fromLatin1(n)); };
@@ -482,7 +480,7 @@ void clsTotales::CondicionesCompra(const QString& Proveedor, const QString& Cond
     RecordsetPtr rs;
     Db().AbrirRecordset(QStringLiteral("SELECT * FROM C_PROVEEDORES_CCOMPRA with(nolock) WHERE IDPROVEEDOR = %1 AND "
                                        "IDCOND_CPRA_VTA = %2")
-                            .arg(Txt(Proveedor), Txt(U().LimitaLargo(CondicionCpra, 4))),
+                            .arg(Q(Proveedor), Q(U().LimitaLargo(CondicionCpra, 4))),
                         rs);
     if (HayFila(rs)) {
         double* destino[] = {&MPorcMDescuento1, &MPorcMDescuento2, &MPorcMDescuento3, &MPorcMDescuento4, &MPorcMDescuento5};

@@ -1,5 +1,6 @@
 #include "ArticulosSimilares.h"
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
@@ -12,8 +13,6 @@
 #include "ProgramError.h"
 
 namespace {
-
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
 
 QString codigo25(const QString& c) { return gExtUtil().LimitaLargo(c, 25); }
 
@@ -80,7 +79,7 @@ void ArticulosSimilares::CargaArticulos(const QString& IdArticulo)
     };
     for (const Lado& l : {Lado{&MSFlexGrid5, "IDARTICULO1", "idarticulo2"}, Lado{&MSFlexGrid1, "IDARTICULO2", "idarticulo1"}}) {
         db.AbrirRecordset(QStringLiteral("SELECT * FROM b_articulos_equivalencias WHERE ") +
-                              QLatin1String(l.columnaPropia) + QStringLiteral(" = ") + sql(codigo25(IdArticulo)),
+                              QLatin1String(l.columnaPropia) + QStringLiteral(" = ") + Q(codigo25(IdArticulo)),
                           rs, nullptr, 0, 1, -1, true);
         int n = 1;
         for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext(), ++n) {
@@ -252,14 +251,14 @@ void ArticulosSimilares::CmdConsultar_Click()
 bool ArticulosSimilares::cmdGrabar_Click()
 {
     QStringList sentencias;
-    const QString propio = sql(codigo25(iIdarticulo));
+    const QString propio = Q(codigo25(iIdarticulo));
     sentencias << QStringLiteral("DELETE FROM b_articulos_equivalencias WHERE IDARTICULO1 = ") + propio;
     for (int r = 1; r < MSFlexGrid5.Rows(); ++r) {
         const QString c = MSFlexGrid5.TextMatrix(r, 1);
         if (c.isEmpty())
             continue;
         sentencias << QStringLiteral("INSERT INTO b_articulos_equivalencias (IDARTICULO1, IDARTICULO2) VALUES (") + propio +
-                          QStringLiteral(", ") + sql(codigo25(c)) + QStringLiteral(")");
+                          QStringLiteral(", ") + Q(codigo25(c)) + QStringLiteral(")");
     }
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(sentencias, false);
     if (r.HuboError) {

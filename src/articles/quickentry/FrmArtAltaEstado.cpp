@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
@@ -46,7 +47,6 @@ QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 // A stored amount (a configuration value, a row's field): the stored form, "." for the decimals.
 // What a field shows or the operator typed is read by Importe() / ModFormato::ValorImporte.
 Currency ImporteGuardado(const QVariant& v) { return util().ValorCurrency(v); }
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // A field value as plain text: numbers with "." and no trailing zeros.
 QString TextoValor(const QVariant& v)

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -31,8 +32,6 @@ namespace {
 DB_Dll& db() { return ModGlobal::gDB(); }
 ExtUtil& util() { return gExtUtil(); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-QString Q(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
 QString N(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("@")); }
 
 // The description of the error the last statement left ("" when it ran).
@@ -109,8 +108,6 @@ RecordsetPtr AbreArticuloEditable(const QString& codigo25)
 // Supplier codes are stored as read (cut to their width); barcodes in the stored form of codes
 // (CodigoGuardado), which every article look-up compares with.
 QString Barra25(const QString& t) { return gExtUtil().CortaTexto(t.trimmed(), 25); }
-
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 // A save is one transaction of the main connection: the catalogue rows, the article row, its
 // price row, its barcodes and its picture land together or not at all. The scripts that run
@@ -198,8 +195,10 @@ void ArtAlta::Replicar(const QString& codigo25, const QString& lista, const QStr
         Replica(clave);
         return;
     }
-    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
-    if (!lista.isEmpty()) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), 2, Q(lista), Q(tipo), clave);
+    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+    if (!lista.isEmpty()) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion,
+                                                           ModGruposEmp::ClaveCambio::Valores({Q(lista), Q(tipo), clave}));
 }
 
 void ArtAlta::EjecutaMostrando(const QString& sql)
@@ -305,8 +304,8 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
         db().CierraRecordset(b);
         const QString condicion = Articulos::CondicionBorradorBase(codigo25);
         replicas.push_back([condicion] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
     if (!Lista.first.isEmpty()) {
@@ -317,8 +316,8 @@ void ArtAlta::StageBorrador(const QString& codigo25, const QList<QPair<QString, 
         db().CierraRecordset(b);
         const QString condicion = Articulos::CondicionBorradorLista(codigo25, Lista.first);
         replicas.push_back([condicion] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
 }

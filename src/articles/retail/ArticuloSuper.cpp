@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtIni.h"
@@ -37,10 +38,6 @@ std::unique_ptr<ArticuloSuper>& instancia()
     static std::unique_ptr<ArticuloSuper> p;
     return p;
 }
-
-bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // Each statement alone: a failure skips it and the next one runs (the display's and the
 // activation's way with errors).
@@ -182,7 +179,7 @@ void ArticuloSuper::creaControles()
 void ArticuloSuper::Form_Load()
 {
     auto cfgT = [](const char* clave) { return Cfg(QString::fromLatin1(clave)).trimmed(); };
-    Clase2ConIva = esSI(Cfg(QStringLiteral("Clase2ConIVA")));
+    Clase2ConIva = EsSIRecortado(Cfg(QStringLiteral("Clase2ConIVA")));
     if (cfgT("RutaImagenes").isEmpty())
         ModConfiguracion::GrabaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
     CarpetaImagenes = cfgT("RutaImagenes");
@@ -191,8 +188,8 @@ void ArticuloSuper::Form_Load()
     ClaseSugerida = cfgT("ClasePrecioSugerido");
     ClaseOferta = cfgT("ClasePrecioOferta");
     NombreClaseVenta = Cfg(QStringLiteral("NOM_PCLASE") + ClaseVenta);
-    UsaMarkUpBase = esSI(Cfg(QStringLiteral("MarkUpBase")));
-    RespetaVentaSobreMarkUp = esSI(Cfg(QStringLiteral("RespetarVentaSobreMKUP")));
+    UsaMarkUpBase = EsSIRecortado(Cfg(QStringLiteral("MarkUpBase")));
+    RespetaVentaSobreMarkUp = EsSIRecortado(Cfg(QStringLiteral("RespetarVentaSobreMKUP")));
 
     ModEtiquetaBalanza::gTipoEAN = cfgT("TIPOEAN");
     PosicionesCodigo = int(ModEtiquetaBalanza::gTipoEAN.count(QLatin1Char('C'), Qt::CaseInsensitive));
@@ -208,9 +205,9 @@ void ArticuloSuper::Form_Load()
     PorcentajeIva = gExtUtil().ValorCurrency(Cfg(QStringLiteral("piva"))).toDouble();
     CuentaVentasDefecto = Cfg(QStringLiteral("ART_CuentaContable"));
     CuentaComprasDefecto = Cfg(QStringLiteral("ART_CuentaContableC"));
-    RellenaCodigo = esSI(Cfg(QStringLiteral("ART_RellenarCodigo")));
+    RellenaCodigo = EsSIRecortado(Cfg(QStringLiteral("ART_RellenarCodigo")));
     AnchoCodigo = int(gExtUtil().ValorLong(Cfg(QStringLiteral("ART_AnchoCodigo"))));
-    if (esSI(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
+    if (EsSIRecortado(Cfg(QStringLiteral("PreciosArticulosPorBorrador")))) {
         Articulos::gBorrador = true;
         pBorrador = true;
     }
@@ -227,7 +224,7 @@ void ArticuloSuper::Form_Load()
     }
     AbrirRecordset(TablaArticulos);
 
-    BuscaPorCodigo = esSI(Cfg(QStringLiteral("ConsultaPorCodigo")));
+    BuscaPorCodigo = EsSIRecortado(Cfg(QStringLiteral("ConsultaPorCodigo")));
     DatosUsuario();
     if (!PuedeModificarPrecios)
         TabEnabled[TabDatos] = false;
@@ -254,7 +251,7 @@ void ArticuloSuper::Form_Load()
         AbreArticulo(ModGlobal::gParametroAdicional.mid(3));
 
     MSFlexGrid6Visible = false;
-    EnComodatoVisible = esSI(Cfg(QStringLiteral("UsaComodato")));
+    EnComodatoVisible = EsSIRecortado(Cfg(QStringLiteral("UsaComodato")));
     ChkFields[9].Visible = EnComodatoVisible;
     SubTab = SubDatosGenerales;
     ignora([&] {
@@ -398,8 +395,8 @@ void ArticuloSuper::Inicializa()
     for (Campo& c : TxtCoeficiente)
         c.Texto = QStringLiteral("0");
     LblPrecioInsert = ModFormato::FmtMoneda(Currency(), 2);
-    MSFlexGrid4Visible = esSI(Cfg(QStringLiteral("UsaTareasEnArticulos")));
-    mRespetarMKUP = esSI(Cfg(QStringLiteral("RespetarMKUP")));
+    MSFlexGrid4Visible = EsSIRecortado(Cfg(QStringLiteral("UsaTareasEnArticulos")));
+    mRespetarMKUP = EsSIRecortado(Cfg(QStringLiteral("RespetarMKUP")));
     ClaseListaProveedor = Cfg(QStringLiteral("ClasePrecioListaProv")).trimmed();
     CampoDe(QStringLiteral("COSTO"))->Enabled = true;
     if (!ClaseListaProveedor.isEmpty() && IndiceCampo(QStringLiteral("PRECIO") + ClaseListaProveedor) >= 0)
@@ -428,7 +425,7 @@ void ArticuloSuper::DetalleOn(bool Off)
     for (int t = 1; t <= 4; ++t)
         TabEnabled[t] = Off;
     SubTabEnabled[1] = SubTabEnabled[2] = Off;
-    if (esSI(NoModificaPreciosMaestro) && !pBorrador) {
+    if (EsSIRecortado(NoModificaPreciosMaestro) && !pBorrador) {
         FrmPreciosEnabled = false;
         FrmCostoEnabled = false;
         if (pLlamadaDesdeCostos)
@@ -476,7 +473,7 @@ void ArticuloSuper::DatosUsuario()
     PuedeModificarPrecios = false;
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE Nombre = ") +
-                             sql(ModGlobal::gUsuarioSistema),
+                             Q(ModGlobal::gUsuarioSistema),
                          rs);
     // A user row that cannot be read leaves the right denied.
     if (gDB().FalloUltimaSentencia || !rs || !rs->isOpen()) {
@@ -555,7 +552,7 @@ bool ArticuloSuper::ValidaCodigo()
         EsModificacion = true;
         // A save of a code the form did not read (typed over another article's) compares with
         // that article as stored now; the one read keeps its read, or its last save's.
-        if (Grabando && Leido.Condicion() != QStringLiteral("IdArticulo = ") + sql(rs->field(QStringLiteral("IdArticulo")).toString()))
+        if (Grabando && Leido.Condicion() != QStringLiteral("IdArticulo = ") + Q(rs->field(QStringLiteral("IdArticulo")).toString()))
             TomaLeido(*rs, TablaArticulos);
         if (!Grabando) {
             // What the save compares with: the row as shown now.
@@ -646,7 +643,7 @@ void ArticuloSuper::MuestraArticulo()
         ignora([&] {
             RecordsetPtr b;
             gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") +
-                                     sql(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
+                                     Q(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
                                  b, nullptr, 0, 1);
             if (b && b->isOpen() && !b->bof() && !b->eof()) {
                 static const QSet<QString> importes = [] {
@@ -752,7 +749,7 @@ void ArticuloSuper::MuestraArticulo()
     ignora([&] {
         const QString codigo = CodigoArticulo();
         RecordsetPtr cat;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTCATREL with(nolock) WHERE IDArticulo = ") + sql(codigo), cat);
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTCATREL with(nolock) WHERE IDArticulo = ") + Q(codigo), cat);
         SetTexto(QStringLiteral("IDCATEGORIA"), QString());
         if (cat && cat->isOpen() && cat->recordCount() > 0) {
             const int n = cat->recordCount();
@@ -836,7 +833,7 @@ void ArticuloSuper::CargarInsumos()
                                         "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS with(nolock) "
                                         "LEFT JOIN V_MA_ARTICULOS with(nolock) ON V_MA_ARTICULOS.IDARTICULO = "
                                         "V_MA_INSUMOS.IdArticuloInsumo WHERE V_MA_INSUMOS.idarticulo = ") +
-                             sql(codigo),
+                             Q(codigo),
                          rs);
     if (gDB().FalloUltimaSentencia) {
         gExtUtil().TratamientoErrores(gDB().UltimoError, 18, QStringLiteral("cargarinsumos"));
@@ -875,7 +872,7 @@ void ArticuloSuper::CargaTareas()
     ignora([&] {
         RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOSTAREAS with(nolock) WHERE idarticulo = ") +
-                                 sql(CodigoArticulo()),
+                                 Q(CodigoArticulo()),
                              rs);
         bool primera = true;
         for (rs->moveFirst(); rs->recordCount() > 0 && !rs->eof(); rs->moveNext()) {
@@ -961,14 +958,14 @@ void ArticuloSuper::MuestraCoeficientes()
     const QString u = Texto(QStringLiteral("idunidad")).left(4);
     auto directa = [&](const QString& x) {
         const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD_EQUIV = %2 AND IDUNIDAD = %3")
-                                 .arg(sql(codigo), sql(u), sql(x));
+                                 .arg(Q(codigo), Q(u), Q(x));
         // as the operator reads numbers; the save reads it back the same way
         return ModFormato::FmtNumero(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
                                                       QStringLiteral("IDARTICULO"), QVariant(8), cond, true));
     };
     auto inversa = [&](const QString& x) {
         const QString cond = QStringLiteral("IDARTICULO = %1 AND IDUNIDAD = %2 AND IDUNIDAD_EQUIV = %3")
-                                 .arg(sql(codigo), sql(u), sql(x));
+                                 .arg(Q(codigo), Q(u), Q(x));
         return gExtUtil().ValorCurrency(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo,
                                                          QStringLiteral("COEFICIENTE"), QStringLiteral("IDARTICULO"),
                                                          QVariant(8), cond, true));
@@ -1012,7 +1009,7 @@ void ArticuloSuper::CmdFicha_Click()
     };
     // The date goes as a date literal, not as day/month/year text the server would have to guess.
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_STOCK WHERE IDARTICULO = ") + sql(codigo) +
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MV_STOCK WHERE IDARTICULO = ") + Q(codigo) +
                              QStringLiteral(" and fecha >= ") +
                              DB_Dll::SQLValue(QDateTime(desde, QTime(0, 0)), QStringLiteral("'")) +
                              QStringLiteral(" and ANULADO = 0 ORDER BY FECHA"),
@@ -1042,7 +1039,7 @@ void ArticuloSuper::CmdFicha_Click()
     MSFlexGrid3.SetTextMatrix(nuevaFila(false), 2, QStringLiteral("Saldos en Uds"));
     gDB().AbrirRecordset(QStringLiteral("SELECT IdDeposito, IDArticulo, NroLote, NroSerie, ISNULL(SUM(Cantidadud), 0) AS CANTIDAD "
                                         "FROM V_MV_Stock WHERE IDARTICULO = ") +
-                             sql(codigo) +
+                             Q(codigo) +
                              QStringLiteral(" and Anulado = 0 GROUP BY IdDeposito, IDArticulo, NroLote, NroSerie "
                                             "ORDER BY IDDEPOSITO"),
                          rs);
@@ -1062,7 +1059,7 @@ void ArticuloSuper::CmdFicha_Click()
             filaSaldo(*rs, true);
     gDB().CierraRecordset(rs);
     MSFlexGrid3.SetTextMatrix(nuevaFila(false), 2, QStringLiteral("Reservas (Rtos/Ped.preparados)"));
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM STK_Reservas WHERE IDARTICULO = ") + sql(codigo) +
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM STK_Reservas WHERE IDARTICULO = ") + Q(codigo) +
                              QStringLiteral(" ORDER BY IDDEPOSITO"),
                          rs);
     if (rs && rs->isOpen())

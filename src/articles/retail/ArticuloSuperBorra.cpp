@@ -48,9 +48,11 @@ bool ArticuloSuper::borraArticulo()
         if (!error && db.gCnn->inTransaction()) {
             // The other databases lose it with the same commit.
             for (const auto& s : kSatelites)
-                ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(s[0]), 3, QString(), QString(), QString(), QString(),
-                                                 QString(), QString(), condicion);
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), movimientos ? 2 : 3, codigo);
+                ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(s[0]), ModGruposEmp::Operacion::Baja,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"),
+                                             movimientos ? ModGruposEmp::Operacion::Modificacion : ModGruposEmp::Operacion::Baja,
+                                             ModGruposEmp::ClaveCambio::Valores({codigo}));
             db.gCnn->commitTransaction();
         } else {
             error = true;

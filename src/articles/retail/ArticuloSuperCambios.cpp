@@ -1,12 +1,11 @@
 #include "ArticuloSuper.h"
 
+#include "Breves.h"
 #include "ExtUtil.h"
 #include "ModFormato.h"
 #include "articles/rules/ListasDelGrupo.h"
 #include "articles/rules/ModRedondeo.h"
 #include "articles/window/FilasGraba.h"
-
-using FilasGraba::igual;
 
 // What the retail form's operator changed since the article was read, beyond its bound fields:
 // the sale-list grid's cells, each with the field or cell it comes from, and how a save's question
@@ -85,11 +84,11 @@ int ArticuloSuper::columnaListas(const QString& columna) const
         QString c = ColumnaListaDe(t);
         if (c.isEmpty())
             c = t;
-        if (igual(t, QStringLiteral("Oferta_Desde")))
+        if (Igual(t, QStringLiteral("Oferta_Desde")))
             c = QStringLiteral("FhOfertaDesde");
-        else if (igual(t, QStringLiteral("Oferta_Hasta")))
+        else if (Igual(t, QStringLiteral("Oferta_Hasta")))
             c = QStringLiteral("FhOfertaHasta");
-        if (igual(c, columna.trimmed()))
+        if (Igual(c, columna.trimmed()))
             return k;
     }
     return -1;
@@ -120,7 +119,7 @@ std::optional<RegistroLeido::Renglon> ArticuloSuper::renglonListas(const Registr
     QString origen;
     if (col > 0)
         origen = m_origenesListas.value(claveCelda(g, fila, col), propio);
-    else if (igual(k.Columna, QStringLiteral("Costo")))
+    else if (Igual(k.Columna, QStringLiteral("Costo")))
         origen = OrigenDe(IndiceCampo(QStringLiteral("Costo")));
     if (origen.isEmpty())
         origen = propio;
@@ -138,7 +137,7 @@ void ArticuloSuper::RevierteOtros(const QSet<QString>& origenes)
         auto leida = FilasListasLeidas.find(clave);
         if (leida == FilasListasLeidas.end())
             continue;
-        const bool grupo = igual(g.TextMatrix(fila, g.Cols - 2).trimmed(), QStringLiteral("G"));
+        const bool grupo = Igual(g.TextMatrix(fila, g.Cols - 2).trimmed(), QStringLiteral("G"));
         const auto registro = grupo ? LeidoListas.constEnd() : LeidoListas.constFind(g.TextMatrix(fila, g.Cols - 1).trimmed());
         for (int col = 1; col < g.Cols && col < leida->size(); ++col) {
             const QString celda = claveCelda(g, fila, col);

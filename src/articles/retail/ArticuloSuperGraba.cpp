@@ -8,6 +8,7 @@
 #include <functional>
 #include <vector>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtPlanilla.h"
@@ -125,12 +126,12 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
     pAceptar = false;
     const QString k = Key.toUpper();
     try {
-        if (igual(k, QStringLiteral("Carga Rapida")) || igual(k, QStringLiteral("CARGARAPIDA"))) {
+        if (Igual(k, QStringLiteral("Carga Rapida")) || Igual(k, QStringLiteral("CARGARAPIDA"))) {
             pasoComando([&] { CmdBaseMaestra_Click(); });
-        } else if (igual(k, QStringLiteral("NUEVO"))) {
+        } else if (Igual(k, QStringLiteral("NUEVO"))) {
             comandoNuevo(*this, [&] { Inicializa(); }, EsAlta, mBorrando, EsModificacion);
             seleccionaCodigo();
-        } else if (igual(k, QStringLiteral("BORRAR"))) {
+        } else if (Igual(k, QStringLiteral("BORRAR"))) {
             if (!confirmaBaja(QStringLiteral("ATENCION!")))
                 return;
             const bool alta = EsAlta, modificacion = EsModificacion;
@@ -143,7 +144,7 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
                 EsAlta = alta;
                 EsModificacion = modificacion;
             }
-        } else if (igual(k, QStringLiteral("GRABAR"))) {
+        } else if (Igual(k, QStringLiteral("GRABAR"))) {
             pAceptar = true;
             Grabando = true;
             bool valido = false;
@@ -185,17 +186,17 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             }
             Grabando = false;
             Tab = TabDatosGenerales;
-        } else if (igual(k, QStringLiteral("PLANILLA"))) {
+        } else if (Igual(k, QStringLiteral("PLANILLA"))) {
             pasoComando([&] {
                 ExtPlanilla::MuestraPlanilla(QStringLiteral("SELECT * FROM vt_pl_articulos"), gDB().gConnString,
                                              QStringLiteral("Artículos"), QStringLiteral("Articulo"));
             });
-        } else if (igual(k, QStringLiteral("CONSULTAR"))) {
+        } else if (Igual(k, QStringLiteral("CONSULTAR"))) {
             pasoComando([&] { ConsultaCampo(); });
-        } else if (igual(k, QStringLiteral("REPORTE"))) {
+        } else if (Igual(k, QStringLiteral("REPORTE"))) {
             MsgBox(QStringLiteral("Opcion no habilitada!!"), MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
                    QStringLiteral("Atencion"));
-        } else if (igual(k, QStringLiteral("CERRAR"))) {
+        } else if (Igual(k, QStringLiteral("CERRAR"))) {
             if (!ConfirmaAbandono())
                 return;
             descarga();
@@ -203,7 +204,7 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
             pAceptar = false;
             if (pLlamadaInterna)
                 descarga();
-        } else if (igual(k, QStringLiteral("CANCELAR"))) {
+        } else if (Igual(k, QStringLiteral("CANCELAR"))) {
             // Escape with typing held asks first, as leaving by any road does.
             if (!ConfirmaAbandono())
                 return;
@@ -224,8 +225,8 @@ void ArticuloSuper::UtilVek1_click(const QString& Key)
 
 QString ArticuloSuper::UpdatearListasP(const QString& IdArticulo, const QString& CodProvArt)
 {
-    return QStringLiteral("UPDATE V_MA_PRECIOS SET IDARTICULOPROVEEDOR = ") + sql(corta(CodProvArt, 25)) +
-           QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(IdArticulo, 25)) + QStringLiteral(" AND TIPOLISTA = 'C'");
+    return QStringLiteral("UPDATE V_MA_PRECIOS SET IDARTICULOPROVEEDOR = ") + Q(corta(CodProvArt, 25)) +
+           QStringLiteral(" WHERE IDARTICULO = ") + Q(corta(IdArticulo, 25)) + QStringLiteral(" AND TIPOLISTA = 'C'");
 }
 
 // ---- entry checks and prices -----------------------------------------------------------------------------
@@ -234,18 +235,18 @@ QString ArticuloSuper::UpdatearListasP(const QString& IdArticulo, const QString&
 // article's policy computes cannot be typed over; the sheet's hidden edits come through here too.
 bool ArticuloSuper::preciosPermitidos()
 {
-    if (!EsModificacion || !hayFila(LrcsArticulo))
+    if (!EsModificacion || !HayFila(LrcsArticulo))
         return true;
     // What the operator changed is told by the row as shown, not as another station left it since.
-    const Recordset& rs = hayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
+    const Recordset& rs = HayFila(LrcsMostrado) ? *LrcsMostrado : *LrcsArticulo;
     // In draft mode the form shows the article's own draft row where it has one: a change is told
     // against that.
     RecordsetPtr borrador;
     if (pBorrador && !PuedeModificarPrecios)
         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") +
-                                 sql(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
+                                 Q(rs.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" AND TIPOLISTA = 'B'"),
                              borrador, nullptr, 0, 1);
-    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(hayFila(borrador) ? *borrador : rs, true, 0);
+    bool cambio = !PuedeModificarPrecios && HayCambioPrecios(HayFila(borrador) ? *borrador : rs, true, 0);
     gDB().CierraRecordset(borrador);
     // The sale-list cells are prices as well (written to the lists, or to the draft).
     for (int i = 1; !PuedeModificarPrecios && !cambio && i < MSFlexGrid6.Rows() && MSFlexGrid6.Cols > 2; ++i) {
@@ -255,7 +256,7 @@ bool ArticuloSuper::preciosPermitidos()
         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE ID = ") +
                                  num(MSFlexGrid6.TextMatrix(i, MSFlexGrid6.Cols - 1)),
                              p, nullptr, 0, 1, -1, true);
-        cambio = hayFila(p) && HayCambioPrecios(*p, false, i);
+        cambio = HayFila(p) && HayCambioPrecios(*p, false, i);
         gDB().CierraRecordset(p);
     }
     if (cambio) {
@@ -385,7 +386,7 @@ bool ArticuloSuper::HayCambioPrecios(const Recordset& rs, bool Articulo, int Fil
         return montoMostrado(g.TextMatrix(Fila, col)) != monto(gExtUtil().ValorCampo(columna(rs, c)));
     };
     auto texto = [&](int col, const QString& c) {
-        return !igual(g.TextMatrix(Fila, col).trimmed(), gExtUtil().ValorCampoTexto(columna(rs, c)).trimmed());
+        return !Igual(g.TextMatrix(Fila, col).trimmed(), gExtUtil().ValorCampoTexto(columna(rs, c)).trimmed());
     };
     const QString clases[4] = {ClaseVenta, ClaseCompulsa, ClaseSugerida, ClaseOferta};
     for (int i = 0; i < 4; ++i)
@@ -411,7 +412,7 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
                                : g.codigo;
     RecordsetPtr rs;
     paso(*this, [&] {
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(codigo) +
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(codigo) +
                                  QStringLiteral(" AND TIPOLISTA = 'B'"),
                              rs, nullptr, 2, 3, -1, true);
     });
@@ -442,11 +443,11 @@ void ArticuloSuper::preciosMaestro(Grabacion& g)
     });
     gDB().CierraRecordset(rs);
     // Journalled with the save, as every staging is.
-    const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
-                              sql(idLista);
+    const QString condicion = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
+                              Q(idLista);
     g.replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
 }
 
@@ -470,11 +471,11 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                                  nullptr, 0, 1, -1, true);
         });
         bool cambio = false;
-        if (hayFila(p))
+        if (HayFila(p))
             paso(*this, [&] { cambio = HayCambioPrecios(*p, false, i); });
         if (cambio) {
             // A group row stages the group (its marker is in the row-kind column).
-            const QString tipo = igual(celda(cols - 2).trimmed(), QStringLiteral("G")) ? QStringLiteral("G") : QStringLiteral("V");
+            const QString tipo = Igual(celda(cols - 2).trimmed(), QStringLiteral("G")) ? QStringLiteral("G") : QStringLiteral("V");
             QString idArticulo, idLista;
             RecordsetPtr b;
             paso(*this, [&] {
@@ -482,16 +483,16 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                 // that the next save finds this row again.
                 idArticulo = p->field(QStringLiteral("IdArticulo")).toString();
                 idLista = p->field(QStringLiteral("idLista")).toString();
-                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(idArticulo) +
-                                         QStringLiteral(" AND TIPOLISTA = ") + sql(tipo) + QStringLiteral(" AND idlista = ") +
-                                         sql(idLista),
+                gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(idArticulo) +
+                                         QStringLiteral(" AND TIPOLISTA = ") + Q(tipo) + QStringLiteral(" AND idlista = ") +
+                                         Q(idLista),
                                      b, nullptr, 2, 3, -1, true);
             });
             // The row's draft as the form read it, or, where it had none, the prices the row showed
             // (its list's, or its group's list's): a cell the operator changed that another station
             // staged since is asked before anything is written; a cell left as shown, or left to the
             // other station, keeps what is staged.
-            const bool existia = hayFila(b);
+            const bool existia = HayFila(b);
             RegistroLeido& visto = LeidoBorrador[tipo + QLatin1Char('|') + idLista.trimmed()];
             const QStringList cargada = FilasListasLeidas.value(ClaveFilaListas(MSFlexGrid6, i));
             auto cambiada = [&](int c) { return c < 0 || !(c < cargada.size() && cargada[c] == celda(c)); };
@@ -507,7 +508,7 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                          << qMakePair(QStringLiteral("CantidadOf3"), 11) << qMakePair(QStringLiteral("precio10"), 12);
             auto columnaDe = [&](const QString& col) {
                 for (const auto& c : columnas)
-                    if (igual(c.first, col))
+                    if (Igual(c.first, col))
                         return c.second;
                 return -1;
             };
@@ -529,8 +530,8 @@ void ArticuloSuper::borradorListas(Grabacion& g)
                     const QString texto = celda(c.second).trimmed();
                     Currency importe;
                     pares.append({c.first, texto.isEmpty() ? QStringLiteral("Null")
-                                           : c.first.startsWith(QLatin1String("Fh")) ? sql(texto)
-                                           : ModFormato::LeeImporte(texto, importe) ? importe.toString() : sql(texto)});
+                                           : c.first.startsWith(QLatin1String("Fh")) ? Q(texto)
+                                           : ModFormato::LeeImporte(texto, importe) ? importe.toString() : Q(texto)});
                 }
                 // Another station's staging of one of them since is asked with the save's others.
                 visto.Reune(pares);
@@ -574,11 +575,11 @@ void ArticuloSuper::borradorListas(Grabacion& g)
             gDB().CierraRecordset(b);
             // Journalled with the save, as every staging is.
             {
-                const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
-                                          sql(tipo) + QStringLiteral(" AND idlista = ") + sql(idLista);
+                const QString condicion = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = ") +
+                                          Q(tipo) + QStringLiteral(" AND idlista = ") + Q(idLista);
                 g.replicas.push_back([condicion] {
-                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(),
-                                                     QString(), QString(), QString(), condicion);
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Donde(condicion));
                 });
             }
         }
@@ -599,7 +600,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
     const bool preciosAlBorrador = EsModificacion && pBorrador;
     porCampo(*this, IndiceCampoActual, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
         const QString df = c.DataField;
-        auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+        auto es = [&](const char* n) { return Igual(df, QString::fromLatin1(n)); };
         if (es("Ubicacion_Habitual") || es("Largo") || sinColumnaArticulo(df) || (preciosAlBorrador && esColumnaDePrecio(df) && !g.sinBorrador.contains(df.trimmed().toLower())))
             return;
         if (es("IdArticulo")) {
@@ -677,7 +678,7 @@ void ArticuloSuper::sentenciaArticulo(Grabacion& g)
             AgregaCampoSQL(QStringLiteral("FhAlta"), ahora(), kTexto, false);
     });
     const QString proveedor = Texto(QStringLiteral("CodigoArtProveedor")).trimmed();
-    if (!igual(proveedor, CodArtProveedorOriginal.trimmed())) {
+    if (!Igual(proveedor, CodArtProveedorOriginal.trimmed())) {
         Sentencias << UpdatearListasP(g.codigo, proveedor);
         Sentencias << QString();
     }
@@ -701,9 +702,9 @@ void ArticuloSuper::sentenciaEquivalencia(Grabacion& g, const QString& campoUnid
 {
     const QString unidad = Texto(QStringLiteral("IdUnidad"));
     const QString otra = Texto(campoUnidad);
-    if (igual(unidad, otra) || otra.trimmed().isEmpty())
+    if (Igual(unidad, otra) || otra.trimmed().isEmpty())
         return;
-    const QString codigo = sql(corta(g.codigo, 25)), u = sql(corta(unidad, 4)), o = sql(corta(otra, 4));
+    const QString codigo = Q(corta(g.codigo, 25)), u = Q(corta(unidad, 4)), o = Q(corta(otra, 4));
     // The zero test reads the number the statement would carry.
     const QString numero = num(numeroTecleado(coeficiente));
     const QString coef = Rt::Val(numero) == 0 ? QStringLiteral("1") : numero;
@@ -723,11 +724,11 @@ void ArticuloSuper::sentenciasEquivalencias(Grabacion& g)
     for (int s = 1; s <= 4; ++s) {
         QString coef;
         for (const Campo& c : txtCoefEAN)
-            if (igual(c.DataField, QStringLiteral("COEFEAN%1").arg(s)))
+            if (Igual(c.DataField, QStringLiteral("COEFEAN%1").arg(s)))
                 coef = c.Texto;
         sentenciaEquivalencia(g, QStringLiteral("UMCB%1").arg(s), coef, true);
     }
-    const QString codigo = sql(corta(g.codigo, 25)), u = sql(corta(Texto(QStringLiteral("IDUNIDAD")), 4));
+    const QString codigo = Q(corta(g.codigo, 25)), u = Q(corta(Texto(QStringLiteral("IDUNIDAD")), 4));
     Sentencias << QStringLiteral("IF NOT EXISTS(SELECT * FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo +
                       QStringLiteral(" AND IDUNIDAD = ") + u + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + u +
                       QStringLiteral(" ) INSERT INTO S_TA_EQUIV (IDARTICULO,IDUNIDAD_EQUIV,IDUNIDAD,COEFICIENTE) VALUES (") +
@@ -736,7 +737,7 @@ void ArticuloSuper::sentenciasEquivalencias(Grabacion& g)
 
 void ArticuloSuper::sentenciasInsumos(Grabacion& g)
 {
-    const QString codigo = sql(corta(g.codigo, 25));
+    const QString codigo = Q(corta(g.codigo, 25));
     Sentencias << QStringLiteral("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = ") + codigo;
     const int componentes = MSFlexGrid2.Rows();
     for (int i = 1; i < componentes; ++i) {
@@ -745,8 +746,8 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
         if (insumo.isEmpty() || montoMostrado(cantidad) <= Currency())
             continue;
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO,IDUNIDADinsumo,IDARTICULOINSUMO,CANTIDAD) VALUES (") +
-                          codigo + QStringLiteral(",") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +
-                          QStringLiteral(",") + sql(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + numTecleado(cantidad) +
+                          codigo + QStringLiteral(",") + Q(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) +
+                          QStringLiteral(",") + Q(corta(insumo.trimmed(), 25)) + QStringLiteral(",") + numTecleado(cantidad) +
                           QStringLiteral(")");
     }
     Sentencias << QStringLiteral("DELETE FROM v_mA_insumostareas WHERE IDARTICULO = ") + codigo;
@@ -756,8 +757,8 @@ void ArticuloSuper::sentenciasInsumos(Grabacion& g)
         if (tarea.isEmpty())
             continue;
         Sentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO,IDTAREA,DESCRIPCION,MINUTOS,SEGUNDOS) VALUES (") +
-                          codigo + QStringLiteral(",") + sql(corta(tarea.trimmed(), 4)) + QStringLiteral(",") +
-                          sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(",") +
+                          codigo + QStringLiteral(",") + Q(corta(tarea.trimmed(), 4)) + QStringLiteral(",") +
+                          Q(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(",") +
                           numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(",") +
                           num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
@@ -780,8 +781,8 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
             const ListView::Item& item = vista.ListItems[i];
             // Sub-item 1 is the list's name as shown, sub-item 2 its code.
             const QString nombre = item.SubItems.value(1), lista = item.SubItems.value(2);
-            const QString condicion = QStringLiteral(" WHERE TIPOLISTA = ") + sql(lado) + QStringLiteral(" AND IDARTICULO = ") +
-                                      sql(codigo) + QStringLiteral(" AND IDLISTA = ") + sql(lista);
+            const QString condicion = QStringLiteral(" WHERE TIPOLISTA = ") + Q(lado) + QStringLiteral(" AND IDARTICULO = ") +
+                                      Q(codigo) + QStringLiteral(" AND IDLISTA = ") + Q(lista);
             if (!item.Checked) {
                 Sentencias << QStringLiteral("DELETE FROM V_MA_PRECIOS") + condicion;
                 continue;
@@ -789,15 +790,15 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
             paso(*this, [&] {
                 RecordsetPtr rs;
                 gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS") + condicion, rs, nullptr, 0, 1, -1, true);
-                const bool existe = hayFila(rs);
+                const bool existe = HayFila(rs);
                 gDB().CierraRecordset(rs);
                 if (existe)
                     return;
-                gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 ConIva FROM V_MA_PRECIOS WHERE TIPOLISTA = ") + sql(lado) +
-                                         QStringLiteral(" AND IDLISTA = ") + sql(lista),
+                gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 ConIva FROM V_MA_PRECIOS WHERE TIPOLISTA = ") + Q(lado) +
+                                         QStringLiteral(" AND IDLISTA = ") + Q(lista),
                                      rs, nullptr, 0, 1, -1, true);
                 QString conIva = QStringLiteral("0");
-                if (hayFila(rs)) {
+                if (HayFila(rs)) {
                     const QVariant v = rs->field(QStringLiteral("ConIva"));
                     if (!v.isNull() && gExtUtil().ValorLong(v) != 0)
                         conIva = QStringLiteral("1");
@@ -807,7 +808,7 @@ void ArticuloSuper::sentenciasListas(Grabacion& g)
                 AgregaCampoSQL(QStringLiteral("NOMBRE"), nombre, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("TIPOLISTA"), lado, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("ConIVA"), conIva, kNumero, false);
-                if (igual(lado, QStringLiteral("V")))
+                if (Igual(lado, QStringLiteral("V")))
                     AgregaCampoSQL(QStringLiteral("ModificaPrecios"), QStringLiteral("0123"), kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDARTICULO"), codigo, kTexto, false);
                 camposListaPrecios(*this, 9);
@@ -862,7 +863,7 @@ bool ArticuloSuper::GrabaArticulo()
         EsAlta = false;
         EsModificacion = true;
         // The update is compared with, and typed by, the stored row of that article.
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo),
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo),
                              LrcsArticulo, nullptr, 0, 1, -1, true);
     }
     mErrorGrabacion = false;
@@ -874,7 +875,7 @@ bool ArticuloSuper::GrabaArticulo()
     // A value the database or a point of sale cannot hold is never written, however the field got it.
     // Class 2 holds the freight here, which may be below zero (a freight credited).
     const QString rechazo = RechazoDeCampos([](const QString& campo, ValorNumerico::Regla& regla) {
-        if (igual(campo, QStringLiteral("precio2"))) regla.negativo = true;
+        if (Igual(campo, QStringLiteral("precio2"))) regla.negativo = true;
     });
     if (!rechazo.isEmpty()) {
         MsgBox(rechazo, MsgBoxStyle::Exclamation | MsgBoxStyle::OKOnly, QStringLiteral("ATENCION"));
@@ -1035,9 +1036,9 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
     // Image: only when the picture box holds a picture.
     if (!imglogo.isNull()) {
         paso(*this, [&] {
-            db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo25),
+            db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + TablaArticulos + QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo25),
                               LrcsArticulo, nullptr, 2, 3, -1, true);
-            if (hayFila(LrcsArticulo)) {
+            if (HayFila(LrcsArticulo)) {
                 const QString ruta = Texto(QStringLiteral("RutaImagen")).trimmed();
                 if (!ruta.isEmpty()) {
                     QString guardado;
@@ -1051,8 +1052,11 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                     ModImagenesArticulo::BorrarImagenArticulo(CarpetaImagenes, g.codigo.trimmed(), 0);
                 }
                 LrcsArticulo->update();
-                const QString clave = sql(codigo25);
-                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave); });
+                const QString clave = Q(codigo25);
+                g.replicas.push_back([clave] {
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+                });
             }
             db.CierraRecordset(LrcsArticulo);
         });
@@ -1074,13 +1078,13 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
     const int cols = MSFlexGrid6.Cols;
     // The sale-list rows again, with the cells as the form shows them.
     if (MSFlexGrid6Visible && FrmPreciosEnabled && !pBorrador && cols > 2 && (EsAlta || PuedeModificarPrecios)) {
-        const bool porDescuento = igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
+        const bool porDescuento = Igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
         Sentencias = QStringList{QString()};
         const int ultima = qMin(12, cols - 4);
         // A list's cost is the article's: written where the operator changed that (the cells are
         // the ones changed).
         const RegistroLeido::Cambio costoSuyo = [this](const QString& c) -> std::optional<bool> {
-            if (igual(c, QStringLiteral("Costo")))
+            if (Igual(c, QStringLiteral("Costo")))
                 return ColumnaTocada(QStringLiteral("Costo"));
             return std::nullopt;
         };
@@ -1092,7 +1096,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 MSFlexGrid6.Row = i;
                 // A group row levels its lists only in the cells the operator changed (asked before
                 // the transaction where they differed); the others keep each list's own.
-                const bool filaGrupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
+                const bool filaGrupo = Igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
                 const QStringList cargada = FilasListasLeidas.value(ClaveFilaListas(MSFlexGrid6, i));
                 auto cambiada = [&](int c) { return !(c < cargada.size() && cargada[c] == MSFlexGrid6.TextMatrix(i, c)); };
                 // The row's real mark-up, recomputed over a new cost, goes only with its sale price:
@@ -1101,19 +1105,19 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 for (int c = 1; c <= ultima; ++c) {
                     if (!cambiada(c))
                         continue;
-                    if (filaGrupo && igual(MSFlexGrid6.TextMatrix(0, c).trimmed(), QStringLiteral("MK REAL")) &&
+                    if (filaGrupo && Igual(MSFlexGrid6.TextMatrix(0, c).trimmed(), QStringLiteral("MK REAL")) &&
                         (colVenta < 0 || !cambiada(colVenta)))
                         continue;
                     const QString titulo = MSFlexGrid6.TextMatrix(0, c);
                     QString campo = titulo;
                     if (porDescuento) {
-                        if (igual(titulo.trimmed(), QStringLiteral("Cant. 1")))
+                        if (Igual(titulo.trimmed(), QStringLiteral("Cant. 1")))
                             campo = QStringLiteral("CantidadOf2");
-                        else if (igual(titulo.trimmed(), QStringLiteral("Cant. 2")))
+                        else if (Igual(titulo.trimmed(), QStringLiteral("Cant. 2")))
                             campo = QStringLiteral("CantidadOf3");
-                        else if (igual(titulo.trimmed(), QStringLiteral("% Desc. 1")))
+                        else if (Igual(titulo.trimmed(), QStringLiteral("% Desc. 1")))
                             campo = QStringLiteral("precio9");
-                        else if (igual(titulo.trimmed(), QStringLiteral("% Desc. 2")))
+                        else if (Igual(titulo.trimmed(), QStringLiteral("% Desc. 2")))
                             campo = QStringLiteral("precio10");
                     }
                     txtEditV.DataField = campo;
@@ -1124,18 +1128,18 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
                 if (ModSQL::gCamposSQL.isEmpty())
                     return;
                 ModSQL::gCamposSQL.append({QStringLiteral("DesdeTrigger"), QStringLiteral("0")});
-                const bool grupo = igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
+                const bool grupo = Igual(MSFlexGrid6.TextMatrix(i, cols - 2).trimmed(), QStringLiteral("G"));
                 const QString id = num(MSFlexGrid6.TextMatrix(i, cols - 1));
                 Sentencias << QString();
                 if (grupo) {
                     RecordsetPtr rs;
-                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + sql(MSFlexGrid6.TextMatrix(i, 0)) +
+                    db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE GRUPO = ") + Q(MSFlexGrid6.TextMatrix(i, 0)) +
                                           QStringLiteral(" AND TIPOLISTA = 'V'"),
                                       rs, nullptr, 0, 1, -1, true);
                     // Each list takes what changed there, and none another station changed since the
                     // row was shown (inside the save's transaction).
-                    if (hayFila(rs))
-                        ListasDelGrupo::SentenciasDelGrupo(*rs, sql(codigo25), MSFlexGrid6.TextMatrix(i, 0), LeidoGrupos, ModSQL::gCamposSQL,
+                    if (HayFila(rs))
+                        ListasDelGrupo::SentenciasDelGrupo(*rs, Q(codigo25), MSFlexGrid6.TextMatrix(i, 0), LeidoGrupos, ModSQL::gCamposSQL,
                                                            Sentencias, costoSuyo);
                     ModSQL::gCamposSQL.clear();
                     db.CierraRecordset(rs);
@@ -1188,7 +1192,7 @@ void ArticuloSuper::despuesDeGrabar(Grabacion& g)
 
     // The picture changed since the article was shown.
     if (ImagenModificada) {
-        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = '1' WHERE IDARTICULO = ") + sql(codigo25));
+        db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = '1' WHERE IDARTICULO = ") + Q(codigo25));
         if (db.FalloUltimaSentencia)
             throw FalloPaso{db.UltimoError.description()};
         sigue(QStringLiteral("No se pudo marcar la imagen del articulo."));

@@ -3,12 +3,7 @@
 // moves on. The sale price-list grid MSFlexGrid6 and its editor txtEditV have their own editing
 // with the prices (ArticuloSuperPrecios.cpp).
 #include "ArticuloSuper.h"
-
-namespace {
-
-bool es(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-} // namespace
+#include "Breves.h"
 
 void ArticuloSuper::InicializaEditores()
 {
@@ -48,7 +43,7 @@ void ArticuloSuper::InicializaEditores()
 
 ArticuloSuper::Campo& ArticuloSuper::EditorDe(Grilla& g)
 {
-    if (es(g.Nombre, "MSFlexGrid6"))
+    if (IgualRecortado(g.Nombre, "MSFlexGrid6"))
         return txtEditV;
     return EstadoArticulo::EditorDe(g);
 }
@@ -72,7 +67,7 @@ void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
         Texto.DataField = QString::fromLatin1(tabla[Columna].campo);
         Texto.Tag = QString::fromLatin1(tabla[Columna].tabla);
     };
-    if (es(Texto.Nombre, "TxtEdit2")) {
+    if (IgualRecortado(Texto.Nombre, "TxtEdit2")) {
         static const P t[] = {{"INSUMO_IdArticulo", "V_MA_ARTICULOS_Insumos"},
                               {"INSUMO_Descripcion", ""},
                               {"INSUMO_IdUnidad", "v_ta_unidad"},
@@ -80,7 +75,7 @@ void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
                               {nullptr, nullptr},
                               {"INSUMO_Costo", ""}};
         aplica(t, 6);
-    } else if (es(Texto.Nombre, "txtEdit3")) {
+    } else if (IgualRecortado(Texto.Nombre, "txtEdit3")) {
         static const P t[] = {{"TAREA_IDArticulo", "V_TA_TAREAS"},
                               {"TAREA_Descripcion", ""},
                               {"TAREA_Minutos", ""},
@@ -91,7 +86,7 @@ void ArticuloSuper::TextPropiedades(Campo& Texto, int Columna)
 
 bool ArticuloSuper::CeldaSinEditor(Grilla& g)
 {
-    const bool insumos = es(g.Nombre, "MSFlexGrid2");
+    const bool insumos = IgualRecortado(g.Nombre, "MSFlexGrid2");
     const bool porcentaje = ChkInsumosPorPorcentaje != 0;
     if (insumos && !porcentaje && g.Col == 1)
         return true;
@@ -110,9 +105,9 @@ bool ArticuloSuper::CeldaSinEditor(Grilla& g)
 
 void ArticuloSuper::AvanzaConEnter(Grilla& g)
 {
-    const bool insumos = es(g.Nombre, "MSFlexGrid2");
-    const bool tareas = es(g.Nombre, "MSFlexGrid4");
-    const bool personalizados = es(g.Nombre, "MSFlexGrid5");
+    const bool insumos = IgualRecortado(g.Nombre, "MSFlexGrid2");
+    const bool tareas = IgualRecortado(g.Nombre, "MSFlexGrid4");
+    const bool personalizados = IgualRecortado(g.Nombre, "MSFlexGrid5");
     const int ultima = personalizados ? 1 : 3;
     if (g.Col == ultima) {
         if (personalizados) {

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <optional>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExportarDbGridExcel.h"
@@ -24,10 +25,6 @@
 using ModGlobal::gDB;
 
 namespace {
-
-bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // The supplier's article code follows the list name after this dash in the purchase view.
 const QString kGuion = QStringLiteral(" \u2013 ");
@@ -170,7 +167,7 @@ void ArticuloSuper::CmdPreciosHis_Click()
         [&] { codigo = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25); },
         [&] {
             gDB().AbrirRecordset(QStringLiteral("SELECT TOP %1 * FROM V_MV_PRECIOSHIS WHERE IDARTICULO = ").arg(kFilas + 1) +
-                                     sql(codigo) + QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
+                                     Q(codigo) + QStringLiteral(" ORDER BY FECHAHORA DESC, ID DESC"),
                                  rs);
         },
     });
@@ -314,9 +311,9 @@ QString ArticuloSuper::ObtenerPorcentajeVariacion(const QString& Articulo, const
     const ExtUtil& u = gExtUtil();
     // The change just before this one: the nearest earlier row that holds a value in the column.
     QString s = QStringLiteral("SELECT TOP 1 %1 AS Valor FROM V_MV_PRECIOSHIS WHERE %1 > 0 AND IDARTICULO = %2 AND ID < %3")
-                    .arg(c, sql(u.LimitaLargo(Articulo, 25)), DB_Dll::SQLValue(ID, QStringLiteral("@")));
+                    .arg(c, Q(u.LimitaLargo(Articulo, 25)), DB_Dll::SQLValue(ID, QStringLiteral("@")));
     if (!idLista.trimmed().isEmpty())
-        s += QStringLiteral(" AND LTRIM(IDLISTA) = ") + sql(idLista.trimmed());
+        s += QStringLiteral(" AND LTRIM(IDLISTA) = ") + Q(idLista.trimmed());
     s += QStringLiteral(" ORDER BY ID DESC");
     RecordsetPtr rs;
     gDB().AbrirRecordset(s, rs);
@@ -396,7 +393,7 @@ void ArticuloSuper::CargaListasPrecios(ListView& Lvw)
         if (compras) {
             RecordsetPtr prov;
             const QString cond = QStringLiteral(" idarticulo = %1 and idlista = %2 and tipolista = 'C' ")
-                                     .arg(sql(u.LimitaLargo(articulo, 25)), sql(idLista));
+                                     .arg(Q(u.LimitaLargo(articulo, 25)), Q(idLista));
             const bool hay = ModBusquedas::BuscaEnTabla(QStringLiteral("v_ma_precios"), articulo, QStringLiteral("IdArticulo"),
                                                         &prov, QVariant(8), cond, true);
             if (!hay) {
@@ -423,7 +420,7 @@ void ArticuloSuper::CargaListasPrecios(ListView& Lvw)
                 llenaFila(*rs, agregando);
         gDB().CierraRecordset(rs);
     };
-    const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
+    const QString codigo = Q(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
     if (compras) {
         recorre(SqlListasArticulo(QStringLiteral("C"), codigo), false);
         MarcaLista(LvwCompras, true);
@@ -437,10 +434,10 @@ bool ArticuloSuper::ExisteEnList(ListView& Lvw, const QString& CodigoLista, cons
 {
     for (int i = 1; i <= Lvw.ListItems.size(); ++i) {
         ListView::Item& it = Lvw.ListItems[i - 1];
-        if (!igual(it.SubItems.value(2), CodigoLista))
+        if (!IgualRecortado(it.SubItems.value(2), CodigoLista))
             continue;
         Pos = i;
-        if (igual(Articulo, ArticuloGrabado))
+        if (IgualRecortado(Articulo, ArticuloGrabado))
             it.Checked = true;
         return true;
     }
@@ -544,7 +541,7 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
             if (!it.Checked) {
                 gDB().AbrirRecordset(QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = %1 and tipolista = "
                                                     "%2 and IdLista = %3")
-                                         .arg(sql(ArticuloGrabado), sql(tipo), sql(lista)),
+                                         .arg(Q(ArticuloGrabado), Q(tipo), Q(lista)),
                                      rs, nullptr, 2, 3);
                 if (rs && rs->isOpen() && !rs->eof())
                     rs->deleteCurrent();
@@ -553,7 +550,7 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
             }
             gDB().AbrirRecordset(QStringLiteral("Select TOP 1 * from v_ma_precios where idarticulo= %1 and IdLista= %2 and "
                                                 "tipolista= %3")
-                                     .arg(sql(ArticuloGrabado), sql(lista), sql(tipo)),
+                                     .arg(Q(ArticuloGrabado), Q(lista), Q(tipo)),
                                  rs, nullptr, 2, 3);
             if (!rs || !rs->isOpen() || !rs->eof()) {
                 gDB().CierraRecordset(rs);
@@ -565,7 +562,7 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
             rs->setField(QStringLiteral("IdArticulo"), ArticuloGrabado);
             RecordsetPtr otra;
             gDB().AbrirRecordset(QStringLiteral("select top 1 *  from v_ma_precios where IdLista= %1 and tipolista= %2")
-                                     .arg(sql(lista), sql(tipo)),
+                                     .arg(Q(lista), Q(tipo)),
                                  otra);
             if (!otra || !otra->isOpen() || otra->eof()) {
                 rs->setField(QStringLiteral("ConIva"), 0);
@@ -602,7 +599,7 @@ void ArticuloSuper::GrabaListasPrecios(ListView& Lvw)
         RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("select TOP 1 * from v_ma_precios where idarticuloPROVEEDOR = %1 and tipolista "
                                             "= %2 and IdLista = %3")
-                                 .arg(sql(codigo), sql(tipo), sql(it.SubItems.value(2))),
+                                 .arg(Q(codigo), Q(tipo), Q(it.SubItems.value(2))),
                              rs, nullptr, 2, 3);
         if (rs && rs->isOpen() && !rs->eof())
             rs->deleteCurrent();

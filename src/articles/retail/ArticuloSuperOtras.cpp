@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -26,8 +27,6 @@
 using ModGlobal::gDB;
 
 namespace {
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 void ignora(const std::function<void()>& paso)
 {
@@ -116,7 +115,7 @@ void ArticuloSuper::cmdVerComprobante_Click()
         tipo.compare(QLatin1String("FPC"), Qt::CaseInsensitive) == 0)
         cuenta = gDB().DatosTabla(QStringLiteral("C_MV_CPTE"), tipo, QStringLiteral("CUENTA"), QStringLiteral("TC"),
                                   QVariant(8),
-                                  QStringLiteral(" TC=") + sql(tipo) + QStringLiteral(" AND IDCOMPROBANTE=") + sql(numero),
+                                  QStringLiteral(" TC=") + Q(tipo) + QStringLiteral(" AND IDCOMPROBANTE=") + Q(numero),
                                   true, false)
                      .toString();
     if (const auto& imprime = VentanasRelacionadas::Instalados().ImprimirComprobanteGenerico)
@@ -200,8 +199,8 @@ void ArticuloSuper::TxtAux1_KeyPress(int Index, int& KeyAscii)
         c.Texto = c.Texto.trimmed();
         const QString idFactura = TxtAux1[1].Texto + TxtAux1[2].Texto + c.Texto;
         RecordsetPtr rs;
-        const QString cond = QStringLiteral("tc = 'fcc' AND idcomprobante = ") + sql(idFactura) +
-                             QStringLiteral(" AND cuenta = ") + sql(TxtAux1[0].Texto);
+        const QString cond = QStringLiteral("tc = 'fcc' AND idcomprobante = ") + Q(idFactura) +
+                             QStringLiteral(" AND cuenta = ") + Q(TxtAux1[0].Texto);
         if (!gDB().ExisteEnTabla(QStringLiteral("c_mv_cpte"), QString(), QString(), &rs, QVariant(8), cond, true) || !rs ||
             rs->eof()) {
             gDB().CierraRecordset(rs);
@@ -213,7 +212,7 @@ void ArticuloSuper::TxtAux1_KeyPress(int Index, int& KeyAscii)
                                "v_ma_articulos.PorcSeguro AS PorcSeguro FROM c_mv_cpteinsumos INNER JOIN v_ma_articulos "
                                "ON v_ma_articulos.idarticulo = c_mv_cpteinsumos.idarticulo "
                                "WHERE c_mv_cpteinsumos.tc = 'FCC' AND c_mv_cpteinsumos.idcomprobante = ") +
-                sql(idFactura) + QStringLiteral(" AND c_mv_cpteinsumos.cuenta = ") + sql(TxtAux1[0].Texto) +
+                Q(idFactura) + QStringLiteral(" AND c_mv_cpteinsumos.cuenta = ") + Q(TxtAux1[0].Texto) +
                 QStringLiteral(" ORDER BY c_mv_cpteinsumos.secuencia, c_mv_cpteinsumos.idarticulo"));
         break;
     }
@@ -223,7 +222,7 @@ void ArticuloSuper::TxtAux1_KeyPress(int Index, int& KeyAscii)
             // An article without a supplier account has an empty one, stored Null or not.
             listado(QStringLiteral("SELECT idarticulo, descripcion, PorcSeguro FROM v_ma_articulos "
                                    "WHERE ISNULL(cuentaproveedor, '') = ") +
-                    sql(TxtAux1[0].Texto));
+                    Q(TxtAux1[0].Texto));
         } else {
             // The day goes as a date literal; a text that is no date lists nothing.
             const QDate dia = Rt::IsDate(c.Texto) ? Rt::CDate(c.Texto).date() : QDate();
@@ -350,7 +349,7 @@ RecordsetPtr codigosNumericosDesde(const QString& desde)
     RecordsetPtr rs;
     ignora([&] {
         gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") +
-                                 sql(gExtUtil().LimitaLargo(desde, 25)) +
+                                 Q(gExtUtil().LimitaLargo(desde, 25)) +
                                  QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
                              rs);
     });

@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -22,10 +23,6 @@ using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
 
 namespace {
-
-bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // The price column of a configured class: "PRECIO1".."PRECIO8"; empty for anything else, so a
 // configuration value never reaches a statement as text.
@@ -297,7 +294,7 @@ void ArticuloSuper::CalculaUtilidadGrid()
 int ArticuloSuper::ColGrid(const QString& Titulo) const
 {
     for (int c = 0; c < MSFlexGrid6.Cols; ++c)
-        if (igual(MSFlexGrid6.TextMatrix(0, c), Titulo))
+        if (IgualRecortado(MSFlexGrid6.TextMatrix(0, c), Titulo))
             return c;
     return -1;
 }
@@ -324,7 +321,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
     MSFlexGrid6Visible = true;
     g.Limpia(2, 10);
 
-    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    const QString codigo = Q(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
     const bool agrupado = Grupo.trimmed().isEmpty();
 
     // The statement's columns and, beside them, the titles the header shows.
@@ -422,7 +419,7 @@ void ArticuloSuper::CargarListasDeVentas(const QString& Grupo)
                        QStringLiteral("(a.GRUPO IS NOT NULL OR a.GRUPO <> '') ORDER BY a.nombre"),
                    true);
     } else {
-        const QString grupo = sql(Grupo);
+        const QString grupo = Q(Grupo);
         cargaFilas(columnas(QStringLiteral("NOMBRE"), false, "L") +
                        QStringLiteral("(a.GRUPO IS NULL OR a.GRUPO = '' OR a.GRUPO = %1)").arg(grupo),
                    false);
@@ -457,11 +454,11 @@ QString ArticuloSuper::ClaveFilaListas(const Grilla& g, int Fila)
 QString ArticuloSuper::ColumnaListaDe(const QString& Titulo) const
 {
     for (int k = 0; k < 8; ++k)
-        if (!NOM_PCLASE[k].trimmed().isEmpty() && igual(Titulo, NOM_PCLASE[k]))
+        if (!NOM_PCLASE[k].trimmed().isEmpty() && IgualRecortado(Titulo, NOM_PCLASE[k]))
             return QStringLiteral("PRECIO%1").arg(k + 1);
-    if (igual(Titulo, QStringLiteral("MK REAL")))
+    if (IgualRecortado(Titulo, QStringLiteral("MK REAL")))
         return QStringLiteral("UTILIDAD");
-    if (igual(Titulo, QStringLiteral("MKTEORICO")))
+    if (IgualRecortado(Titulo, QStringLiteral("MKTEORICO")))
         return QStringLiteral("MKTEORICO");
     return QString();
 }
@@ -472,12 +469,12 @@ bool ArticuloSuper::ConfirmaNivelarGrupos()
     // Only where the save writes the lists themselves (the draft stages a group row as one).
     if (!MSFlexGrid6Visible || !FrmPreciosEnabled || pBorrador || g.Cols < 3 || !(EsAlta || PuedeModificarPrecios))
         return true;
-    const QString codigo = sql(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
-    const bool porDescuento = igual(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
+    const QString codigo = Q(gExtUtil().LimitaLargo(Texto(QStringLiteral("IdArticulo")), 25));
+    const bool porDescuento = IgualRecortado(Cfg(QStringLiteral("OfertaPorDescuento")).trimmed(), QStringLiteral("SI"));
     const int colVenta = ColGrid(NombreClaseVenta);
     const int ultima = qMin(12, g.Cols - 4);
     for (int i = 1; i < g.Rows(); ++i) {
-        if (!igual(g.TextMatrix(i, g.Cols - 2).trimmed(), QStringLiteral("G")))
+        if (!IgualRecortado(g.TextMatrix(i, g.Cols - 2).trimmed(), QStringLiteral("G")))
             continue;
         const QStringList antes = FilasListasLeidas.value(ClaveFilaListas(g, i));
         auto cambiada = [&](int c) { return !(c < antes.size() && antes[c] == g.TextMatrix(i, c)); };
@@ -488,21 +485,21 @@ bool ArticuloSuper::ConfirmaNivelarGrupos()
                 continue;
             const QString titulo = g.TextMatrix(0, c).trimmed();
             QString columna = ColumnaListaDe(titulo);
-            if (igual(titulo, QStringLiteral("Oferta_Desde")))
+            if (IgualRecortado(titulo, QStringLiteral("Oferta_Desde")))
                 columna = QStringLiteral("FhOfertaDesde");
-            else if (igual(titulo, QStringLiteral("Oferta_Hasta")))
+            else if (IgualRecortado(titulo, QStringLiteral("Oferta_Hasta")))
                 columna = QStringLiteral("FhOfertaHasta");
             for (const char* n : {"CantidadOf2", "CantidadOf3", "Precio9", "Precio10"})
-                if (igual(titulo, QLatin1String(n)))
+                if (IgualRecortado(titulo, QLatin1String(n)))
                     columna = QLatin1String(n);
             if (porDescuento) {
-                if (igual(titulo, QStringLiteral("Cant. 1")))
+                if (IgualRecortado(titulo, QStringLiteral("Cant. 1")))
                     columna = QStringLiteral("CantidadOf2");
-                else if (igual(titulo, QStringLiteral("Cant. 2")))
+                else if (IgualRecortado(titulo, QStringLiteral("Cant. 2")))
                     columna = QStringLiteral("CantidadOf3");
-                else if (igual(titulo, QStringLiteral("% Desc. 1")))
+                else if (IgualRecortado(titulo, QStringLiteral("% Desc. 1")))
                     columna = QStringLiteral("precio9");
-                else if (igual(titulo, QStringLiteral("% Desc. 2")))
+                else if (IgualRecortado(titulo, QStringLiteral("% Desc. 2")))
                     columna = QStringLiteral("precio10");
             }
             if (columna.isEmpty())
@@ -570,10 +567,10 @@ void ArticuloSuper::cmdDesagrupar_Click()
 void ArticuloSuper::TextPropiedadesV(Campo& Texto, int Columna)
 {
     Texto.DataField = MSFlexGrid6.TextMatrix(0, Columna);
-    if (igual(Texto.DataField, QStringLiteral("Oferta_Desde")) || igual(Texto.DataField, QStringLiteral("Oferta_Hasta"))) {
+    if (IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Desde")) || IgualRecortado(Texto.DataField, QStringLiteral("Oferta_Hasta"))) {
         Texto.MaxLength = 10;
         Texto.Tag = QStringLiteral("Fecha");
-    } else if (igual(Texto.DataField, QStringLiteral("PoliticaPrecios"))) {
+    } else if (IgualRecortado(Texto.DataField, QStringLiteral("PoliticaPrecios"))) {
         Texto.MaxLength = 4;
         Texto.Tag = QStringLiteral("V_Ta_PoliticaPrecios");
     } else {
@@ -587,8 +584,8 @@ namespace {
 void propiedadesEditor(ArticuloSuper& f, int columna)
 {
     f.txtEditV.DataField = f.MSFlexGrid6.TextMatrix(0, columna);
-    const bool fecha = igual(f.txtEditV.DataField, QStringLiteral("Oferta_Desde")) ||
-                       igual(f.txtEditV.DataField, QStringLiteral("Oferta_Hasta"));
+    const bool fecha = IgualRecortado(f.txtEditV.DataField, QStringLiteral("Oferta_Desde")) ||
+                       IgualRecortado(f.txtEditV.DataField, QStringLiteral("Oferta_Hasta"));
     f.txtEditV.MaxLength = fecha ? 10 : 0;
 }
 } // namespace
@@ -616,21 +613,21 @@ void ArticuloSuper::UpdateaCampo(Campo& txt, bool Prim)
     bool numero = true;
     pasos.step([&] {
         for (int k = 0; k < 8 && columna.isEmpty(); ++k)
-            if (igual(campo, NOM_PCLASE[k]))
+            if (IgualRecortado(campo, NOM_PCLASE[k]))
                 columna = QStringLiteral("PRECIO%1").arg(k + 1);
         if (!columna.isEmpty())
             return;
-        if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+        if (IgualRecortado(campo, QStringLiteral("Oferta_Desde"))) {
             columna = QStringLiteral("FhOfertaDesde");
             numero = false;
-        } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("Oferta_Hasta"))) {
             columna = QStringLiteral("FhOfertaHasta");
             numero = false;
-        } else if (igual(campo, QStringLiteral("MK REAL"))) {
+        } else if (IgualRecortado(campo, QStringLiteral("MK REAL"))) {
             columna = QStringLiteral("UTILIDAD");
         } else {
             for (const char* n : {"COSTO", "MKTEORICO", "CantidadOf2", "CantidadOf3", "Precio9", "Precio10"})
-                if (igual(campo, QLatin1String(n)))
+                if (IgualRecortado(campo, QLatin1String(n)))
                     columna = QLatin1String(n);
         }
         // Inside the save's transaction the notice does not wait for an answer: nothing is held.
@@ -768,16 +765,16 @@ void ArticuloSuper::txtEditV_KeyDown(int KeyCode, int /*Shift*/)
                     g.SetTextMatrix(r, c, antes[r].value(c));
             }
     }};
-    mEditandoMkReal = igual(txtEditV.DataField, QStringLiteral("MK REAL"));
+    mEditandoMkReal = IgualRecortado(txtEditV.DataField, QStringLiteral("MK REAL"));
     CampoValida(*ControlActivo);
     // Enter: back to the grid (the editor's text lands in the cell unless leaving it is refused),
     // the mark-ups follow an edit of the real mark-up or of the sale price, then the next cell.
     if (!ErrorValidacion && !txtEditV_Validate()) {
         MSFlexGrid6_GotFocus();
         const QString titulo = MSFlexGrid6.TextMatrix(0, MSFlexGrid6Col);
-        if (igual(titulo, QStringLiteral("MK REAL"))) {
+        if (IgualRecortado(titulo, QStringLiteral("MK REAL"))) {
             CalculaUtilidadGrid();
-        } else if (igual(titulo, NombreClaseVenta)) {
+        } else if (IgualRecortado(titulo, NombreClaseVenta)) {
             VentaSobreMkupActivo = RespetaVentaSobreMarkUp;
             CalculaUtilidadGrid();
             VentaSobreMkupActivo = false;
@@ -790,8 +787,8 @@ void ArticuloSuper::txtEditV_KeyDown(int KeyCode, int /*Shift*/)
 
 int ArticuloSuper::txtEditV_KeyPress(int KeyAscii)
 {
-    const bool fecha = igual(txtEditV.DataField, QStringLiteral("Oferta_Hasta")) ||
-                       igual(txtEditV.DataField, QStringLiteral("Oferta_Desde"));
+    const bool fecha = IgualRecortado(txtEditV.DataField, QStringLiteral("Oferta_Hasta")) ||
+                       IgualRecortado(txtEditV.DataField, QStringLiteral("Oferta_Desde"));
     if (fecha) {
         if (KeyAscii != 8 && (txtEditV.Texto.size() == 2 || txtEditV.Texto.size() == 5))
             txtEditV.Texto += QLatin1Char('/');
@@ -865,7 +862,7 @@ void ArticuloSuper::DatosTab1()
             cols << QString::fromLatin1(c);
         RecordsetPtr rs;
         gDB().AbrirRecordset(QStringLiteral("SELECT ") + cols.join(QStringLiteral(", ")) +
-                                 QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(Articulos::gCod) +
+                                 QStringLiteral(" FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(Articulos::gCod) +
                                  QStringLiteral(" AND TIPOLISTA = 'B'"),
                              rs);
         if (rs && rs->isOpen() && !rs->eof()) {
@@ -905,7 +902,7 @@ void ArticuloSuper::DatosTab1()
             gDB().AbrirRecordset(QStringLiteral("SELECT NOMBRE, UTILIDAD, %1, %2, %3, %4, FhOfertaDesde, FhOfertaHasta "
                                                 "FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = %5 AND TIPOLISTA <> 'B' "
                                                 "AND NOMBRE = %6")
-                                     .arg(precios[0], precios[1], precios[2], precios[3], sql(Articulos::gCod), sql(lista)),
+                                     .arg(precios[0], precios[1], precios[2], precios[3], Q(Articulos::gCod), Q(lista)),
                                  d);
             if (d && d->isOpen() && !d->eof()) {
                 if (!txtToolsTips.isEmpty())

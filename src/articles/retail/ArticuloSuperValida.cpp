@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -44,17 +45,13 @@ const QString kAvisoRechazo = QStringLiteral("Aviso al operador...");
 const QString kAvisoOperador = QStringLiteral("Aviso al Operador!");
 constexpr int kInformacion = MsgBoxStyle::Information | MsgBoxStyle::OKOnly;
 
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-
 bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
 {
     for (const char* n : lista)
-        if (igual(nombre, QString::fromLatin1(n)))
+        if (Igual(nombre, QString::fromLatin1(n)))
             return true;
     return false;
 }
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // A stored value (a recordset field, a policy's column): the stored form.
 Currency importeGuardado(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
@@ -93,7 +90,7 @@ private:
     // Class 2 holds the freight here, which may lower the cost (a freight credited).
     void reglaPropia(const QString& c, ValorNumerico::Regla& regla) const override
     {
-        if (igual(c, QStringLiteral("precio2")))
+        if (Igual(c, QStringLiteral("precio2")))
             regla.negativo = true;
     }
     // A field as the operator reads it (the workstation's marks).
@@ -227,7 +224,7 @@ void Validacion::corre()
 bool Validacion::despacha()
 {
     const QString& c = campo;
-    auto es = [&](const char* n) { return igual(c, QString::fromLatin1(n)); };
+    auto es = [&](const char* n) { return Igual(c, QString::fromLatin1(n)); };
     if (es("IDArticulo"))
         return casoCodigo();
     if (es("CuentaProveedor"))
@@ -365,7 +362,7 @@ void Validacion::casoProveedor()
     QString codigo = valor;
     RecordsetPtr rs = cuentaExistente(codigo);
     texto.Texto = codigo;
-    if (!igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(), QStringLiteral("PR")))
+    if (!Igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(), QStringLiteral("PR")))
         rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
     texto.Texto = codigo;
     f.EnfocaProveedor();
@@ -388,8 +385,8 @@ void Validacion::casoCodigoArtProveedor()
         return;
     RecordsetPtr rs;
     AbreConsulta(QStringLiteral("SELECT idarticulo FROM v_ma_articulos WHERE cuentaproveedor = ") +
-                             sql(f.Texto(QStringLiteral("cuentaproveedor")).trimmed()) +
-                             QStringLiteral(" AND codigoartproveedor = ") + sql(valor), rs);
+                             Q(f.Texto(QStringLiteral("cuentaproveedor")).trimmed()) +
+                             QStringLiteral(" AND codigoartproveedor = ") + Q(valor), rs);
     const bool repetido = rs && rs->isOpen() && rs->recordCount() > 1;
     gDB().CierraRecordset(rs);
     if (repetido) {
@@ -470,7 +467,7 @@ void Validacion::casoPrecio()
             else
                 texto.Texto = fmt(base + aMoneda(base.toDouble() * p / 100.0, "CampoValida"));
         }
-    } else if (f.Clase2ConIva && igual(campo, QStringLiteral("PRECIO2"))) {
+    } else if (f.Clase2ConIva && Igual(campo, QStringLiteral("PRECIO2"))) {
         // Class 2 holds the price with VAT: class 1 is that price without it.
         double tasa = f.PorcentajeIva;
         const double tasaCampo = NumeroMostrado(f.Texto(QStringLiteral("TasaIVA")));
@@ -480,7 +477,7 @@ void Validacion::casoPrecio()
         if (!precio2.isZero() && tasa != 0)
             escribe(QStringLiteral("PRECIO1"), fmt(PrecioArticulo::SinIva(precio2, {true, aMoneda(tasa, "CampoValida")})));
     }
-    if (igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta)) {
+    if (Igual(campo, QStringLiteral("PRECIO") + f.ClaseVenta)) {
         recalculaPrecios();
         recalculaUtilidad();
     } else {
@@ -544,7 +541,7 @@ void Validacion::actualizaCoeficientesUnidad()
 {
     auto coef = [&](const char* nombre) -> Campo& {
         for (Campo& c : f.TxtCoeficiente)
-            if (igual(c.DataField, QString::fromLatin1(nombre)))
+            if (Igual(c.DataField, QString::fromLatin1(nombre)))
                 return c;
         throw ProgramError(340, QStringLiteral("Control array element '%1' doesn't exist").arg(QString::fromLatin1(nombre)),
                            QStringLiteral("FrmMA_ArticulosSuper"));
@@ -554,17 +551,17 @@ void Validacion::actualizaCoeficientesUnidad()
     Campo& cCompra = coef("CoefCpra");
     Campo& cStock = coef("CoefStk");
     Campo& cTte = coef("CoefTTe");
-    if (igual(compra, unidad))
+    if (Igual(compra, unidad))
         cCompra.Texto = QStringLiteral("1");
-    if (igual(stock, unidad))
+    if (Igual(stock, unidad))
         cStock.Texto = QStringLiteral("1");
-    if (igual(tte, unidad))
+    if (Igual(tte, unidad))
         cTte.Texto = QStringLiteral("1");
-    if (igual(stock, compra))
+    if (Igual(stock, compra))
         cStock.Texto = cCompra.Texto;
-    if (igual(tte, compra))
+    if (Igual(tte, compra))
         cTte.Texto = cCompra.Texto;
-    if (igual(tte, stock))
+    if (Igual(tte, stock))
         cTte.Texto = cStock.Texto;
 }
 
@@ -602,7 +599,7 @@ void Validacion::casoCodigoBarra()
     const int pesable = f.IndiceCheck(QStringLiteral("Pesable"));
     if (pesable < 0 || f.ChkFields[pesable].Value == 0)
         compruebaCodigoBarra();
-    if (igual(campo, QStringLiteral("CodigoBarra"))) {
+    if (Igual(campo, QStringLiteral("CodigoBarra"))) {
         f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
         if (f.DescargaImagen)
             f.DescargaImagen();
@@ -615,7 +612,7 @@ void Validacion::compruebaCodigoBarra()
         rechaza(QStringLiteral("El Codigo de barra ingresado no es valido."));
     bool repetido = false;
     for (const char* otro : kCamposBarra)
-        if (!igual(campo, QString::fromLatin1(otro)) && igual(valor, f.Texto(QString::fromLatin1(otro))))
+        if (!Igual(campo, QString::fromLatin1(otro)) && Igual(valor, f.Texto(QString::fromLatin1(otro))))
             repetido = true;
     if (repetido)
         rechaza(QStringLiteral("No puede haber dos Codigo de barra iguales."));
@@ -626,8 +623,8 @@ void Validacion::compruebaCodigoBarra()
     const QString barra = CodigoGuardado::Articulo(valor);
     for (const char* columna : kCamposBarra) {
         const QString col = QString::fromLatin1(columna).toUpper();
-        const QString cond = QStringLiteral("IDARTICULO <> ") + sql(codigo) + QStringLiteral(" AND ") + col +
-                             QStringLiteral(" = ") + sql(barra);
+        const QString cond = QStringLiteral("IDARTICULO <> ") + Q(codigo) + QStringLiteral(" AND ") + col +
+                             QStringLiteral(" = ") + Q(barra);
         RecordsetPtr rs;
         if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), valor, col, &rs, QVariant(8), cond, true)) {
             const QString otro = ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdArticulo")).trimmed() +
@@ -647,7 +644,7 @@ void Validacion::casoRubro()
         return;
     RecordsetPtr rs;
     AbreConsulta(QStringLiteral("SELECT pesable FROM v_ta_rubros WHERE idrubro = ") +
-                             sql(gExtUtil().LimitaLargo(valor, 4)), rs);
+                             Q(gExtUtil().LimitaLargo(valor, 4)), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const int i = f.IndiceCheck(QStringLiteral("pesable"));
         if (i >= 0)
@@ -694,7 +691,7 @@ void Validacion::refrescaTarea()
     const int fila = g.Row;
     RecordsetPtr rs;
     AbreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE LTRIM(RTRIM(IdTarea)) = ") +
-                             sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()), rs);
+                             Q(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4).trimmed()), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         const QString m = g.TextMatrix(fila, 2).trimmed();
         const QString s = g.TextMatrix(fila, 3).trimmed();
@@ -725,7 +722,7 @@ void Validacion::casoInsumoCodigo()
     RecordsetPtr rs;
     if (!gDB().ExisteEnTabla(f.TablaArticulos, valor, QStringLiteral("IdArticulo"), &rs, QVariant(8), QString(), true))
         rechaza(QStringLiteral("Codigo Inexistente! "));
-    if (igual(valor, f.Texto(QStringLiteral("IDARTICULO")).trimmed()))
+    if (Igual(valor, f.Texto(QStringLiteral("IDARTICULO")).trimmed()))
         rechaza(QStringLiteral("El codigo de Insumo no puede ser el mismo que lo contiene! "));
     g.SetTextMatrix(fila, 1, ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion")));
     g.SetTextMatrix(fila, 2, ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")));
@@ -734,7 +731,7 @@ void Validacion::casoInsumoCodigo()
                                                              int(f.DecimalesArticulos)));
     gDB().CierraRecordset(rs);
     for (int i = 1; i < g.Rows(); ++i)
-        if (i != fila && igual(g.TextMatrix(i, 0).trimmed(), valor))
+        if (i != fila && Igual(g.TextMatrix(i, 0).trimmed(), valor))
             rechaza(QStringLiteral("El insumo ya ha sido informado!"));
 }
 
@@ -785,13 +782,13 @@ void Validacion::recomputaInsumo()
     const QString codigo = g.TextMatrix(fila, 0).trimmed();
     RecordsetPtr rs;
     AbreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
-                             sql(gExtUtil().LimitaLargo(codigo, 25)), rs);
+                             Q(gExtUtil().LimitaLargo(codigo, 25)), rs);
     if (!rs || !rs->isOpen() || rs->eof()) {
         gDB().CierraRecordset(rs);
         return;
     }
     const QString unidadFila = g.TextMatrix(fila, 2).trimmed();
-    const bool otraUnidad = !igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")).trimmed(), unidadFila);
+    const bool otraUnidad = !Igual(ArticuloSuper::ValorTexto(*rs, QStringLiteral("IdUnidad")).trimmed(), unidadFila);
     gDB().CierraRecordset(rs);
     QString operador;
     double coeficiente = 0;
@@ -821,7 +818,7 @@ void Validacion::grillaVentas()
     const int colHasta = f.ColGrid(QStringLiteral("Oferta_Hasta"));
     auto fecha = [](const QString& t) { return Rt::CDate(QVariant(t.trimmed())).date(); };
     for (const QString& clase : f.NOM_PCLASE) {
-        if (!igual(campo, clase.trimmed()))
+        if (!Igual(campo, clase.trimmed()))
             continue;
         if (valor.isEmpty())
             return;
@@ -829,13 +826,13 @@ void Validacion::grillaVentas()
         if (!m.isEmpty())
             rechaza(m);
         const QString hasta = g.TextMatrix(fila, colHasta).trimmed();
-        if (igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
+        if (Igual(Cfg(QStringLiteral("NOM_PCLASE") + f.ClaseOferta.trimmed()).trimmed(), campo) &&
             Mostrado(f.LblPrecioInsert) > Currency() && Rt::IsDate(QVariant(hasta)) &&
             Rt::CDate(QVariant(hasta)) > ModFechas::FechaServidor())
             MsgBox(QStringLiteral("Atencion, el articulo esta en un Insert"), kInformacion, kAvisoOperador);
         return;
     }
-    if (igual(campo, QStringLiteral("Oferta_Desde"))) {
+    if (Igual(campo, QStringLiteral("Oferta_Desde"))) {
         if (valor.isEmpty()) {
             g.SetTextMatrix(fila, colHasta, QString());
             return;
@@ -847,7 +844,7 @@ void Validacion::grillaVentas()
             return;
         if (fecha(hasta) < fecha(valor))
             rechaza(QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo"));
-    } else if (igual(campo, QStringLiteral("Oferta_Hasta"))) {
+    } else if (Igual(campo, QStringLiteral("Oferta_Hasta"))) {
         const QString desde = g.TextMatrix(fila, colDesde).trimmed();
         if (valor.isEmpty()) {
             if (!desde.isEmpty())
@@ -858,7 +855,7 @@ void Validacion::grillaVentas()
             rechaza(incorrecto);
         if (fecha(valor) < fecha(desde))
             rechaza(QStringLiteral("Fecha Oferta desde mayor a hasta, corrija el campo y vuelva a intentarlo"));
-    } else if (igual(campo, QStringLiteral("MKTEORICO"))) {
+    } else if (Igual(campo, QStringLiteral("MKTEORICO"))) {
         ValorNumerico::Regla porciento;
         porciento.maximo = 100;
         const QString m = ValorNumerico::Rechazo(QString::fromUtf8("Mk Teórico"), valor, porciento);
@@ -1004,7 +1001,7 @@ void Validacion::recalculaUtilidad()
         for (int r = 1; r < filas; ++r) {
             bool hay = false;
             for (int c = 0; c < g.Cols && !hay; ++c)
-                hay = igual(g.TextMatrix(0, c).trimmed(), f.NombreClaseVenta);
+                hay = Igual(g.TextMatrix(0, c).trimmed(), f.NombreClaseVenta);
             if (!hay)
                 continue;
             const int col = f.ColGrid(f.NombreClaseVenta);
@@ -1050,7 +1047,7 @@ void ArticuloSuper::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     int tecla = KeyCode;
-    if (gExtForm().EsTeclaAceptar(tecla) && !igual(TxtFields[Index].DataField.trimmed(), QStringLiteral("Notas"))) {
+    if (gExtForm().EsTeclaAceptar(tecla) && !Igual(TxtFields[Index].DataField.trimmed(), QStringLiteral("Notas"))) {
         CampoCambiado = false;
         CampoValida(TxtFields[Index]);
         if (!ErrorValidacion && Index != IndiceCampo(QStringLiteral("idarticulo")) && PasaFoco)
@@ -1251,7 +1248,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     RecordsetPtr rs;
     // Compared trimmed on both sides, as every code lookup of the form is: a code stored fitted to
     // its width ("   3") is the code typed ("3").
-    AbreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE LTRIM(RTRIM(idfamilia)) = ") + sql(codigo.trimmed()), rs);
+    AbreConsulta(QStringLiteral("SELECT * FROM v_ta_familias WHERE LTRIM(RTRIM(idfamilia)) = ") + Q(codigo.trimmed()), rs);
     if (!rs || !rs->isOpen() || rs->eof())
         return QString();
     const QString descripcion = ArticuloSuper::ValorTexto(*rs, QStringLiteral("Descripcion"));
@@ -1260,7 +1257,7 @@ QString descripcionFamilia(ArticuloSuper& f, const QString& codigo)
     if (base.isZero()) {
         for (int largo = codigo.size() - 1; largo >= 1; --largo) {
             gDB().AbrirRecordset(QStringLiteral("SELECT MKBASE FROM v_ta_familias WHERE LEFT(LTRIM(idfamilia), %1) = ").arg(largo) +
-                                     sql(codigo.trimmed().left(largo)),
+                                     Q(codigo.trimmed().left(largo)),
                                  rs);
             base = rs && rs->isOpen() && !rs->eof() ? numeroInicial(ArticuloSuper::ValorTexto(*rs, QStringLiteral("MKBASE")))
                                                     : Currency();
@@ -1284,8 +1281,8 @@ void ArticuloSuper::VerRelacion()
         for (int j = 0; j < TxtFields.size(); ++j) {
             const Campo& c = TxtFields[j];
             const QString df = c.DataField.trimmed();
-            if (df.isEmpty() || c.Tag.trimmed().isEmpty() || igual(c.Tag.trimmed(), QStringLiteral("FECHA")) ||
-                !igual(dfEtiqueta, df))
+            if (df.isEmpty() || c.Tag.trimmed().isEmpty() || Igual(c.Tag.trimmed(), QStringLiteral("FECHA")) ||
+                !Igual(dfEtiqueta, df))
                 continue;
             const QString codigo = c.Texto.trimmed();
             if (codigo.isEmpty()) {
@@ -1293,7 +1290,7 @@ void ArticuloSuper::VerRelacion()
                 continue;
             }
             QString descripcion;
-            if (igual(df, QStringLiteral("IdFamilia"))) {
+            if (Igual(df, QStringLiteral("IdFamilia"))) {
                 descripcion = descripcionFamilia(*this, codigo);
             } else {
                 QString clave = df;
@@ -1340,12 +1337,12 @@ void ArticuloSuper::ConsultaCampo()
     };
     ExtConsulta& consulta = gExtConsulta();
     QString eleccion;
-    if (igual(tag, QStringLiteral("FECHA"))) {
+    if (Igual(tag, QStringLiteral("FECHA"))) {
         if (EligeFecha)
             EligeFecha(*control);
         return;
     }
-    if (igual(tag, QStringLiteral("V_TA_FAMILIAS"))) {
+    if (Igual(tag, QStringLiteral("V_TA_FAMILIAS"))) {
         consulta.CampoClave = QStringLiteral("IDFAMILIA");
         consulta.MuestraConsulta(QStringLiteral("SELECT IDFAMILIA,DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA"), nullptr,
                                  QString(), QString(), QString(), QString(), 1, QString());
@@ -1355,7 +1352,7 @@ void ArticuloSuper::ConsultaCampo()
         }
         return;
     }
-    if (igual(tag, QStringLiteral("V_TA_CATEGORIAarticulo"))) {
+    if (Igual(tag, QStringLiteral("V_TA_CATEGORIAarticulo"))) {
         consulta.CampoClave = QStringLiteral("IDCATEGORIA");
         consulta.MultiSeleccion = true;
         consulta.MuestraConsulta(QStringLiteral("V_TA_CATEGORIAarticulo"), nullptr, QString(), QString(), QString(),
@@ -1379,16 +1376,16 @@ void ArticuloSuper::ConsultaCampo()
         acepta();
         return;
     }
-    if (igual(tag, QStringLiteral("V_TA_TARIFAFLETE"))) {
+    if (Igual(tag, QStringLiteral("V_TA_TARIFAFLETE"))) {
         consulta.CampoClave = QStringLiteral("IDTARIFAFLETE");
         consulta.MuestraConsulta(QStringLiteral("V_TA_TARIFAFLETE"), nullptr, QString(), QString(), QString(), QString(),
                                  0, QString());
         eleccion = consulta.Seleccion();
-    } else if (igual(tag, QStringLiteral("V_MA_ARTICULOS")) || igual(tag, QStringLiteral("V_MA_ARTICULOS_Insumos"))) {
+    } else if (Igual(tag, QStringLiteral("V_MA_ARTICULOS")) || Igual(tag, QStringLiteral("V_MA_ARTICULOS_Insumos"))) {
         QString tabla = QStringLiteral("V_MA_Articulos");
         QString buscado = control->Texto;
         ModSubConsultas::SubConsultaLike(tabla, buscado, eleccion, 0, BuscaPorCodigo);
-    } else if (igual(tag, QStringLiteral("MA_CUENTAS"))) {
+    } else if (Igual(tag, QStringLiteral("MA_CUENTAS"))) {
         QString tabla = QStringLiteral("ma_cuentas");
         QString buscado = control->Texto;
         ModSubConsultas::SubConsultaLike(tabla, buscado, eleccion, 0, false, QStringLiteral("  TITULO = 0 "));

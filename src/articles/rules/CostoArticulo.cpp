@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModCodigos.h"
@@ -20,7 +21,6 @@ namespace CostoArticulo {
 
 namespace {
 
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QVariant Monto(const Currency& c) { return QVariant::fromValue(c); }
 
 // An article's code as the database compares it: case and trailing blanks left out.
@@ -286,7 +286,8 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
 void Journaliza(const QVector<QPair<QString, QString>>& replicas)
 {
     for (const auto& [tabla, condicion] : replicas)
-        ModGruposEmp::ActualizaGEmpresas(tabla, 2, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(tabla, ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
 }
 
 } // namespace CostoArticulo

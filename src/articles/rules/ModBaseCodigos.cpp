@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QVariant>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -14,8 +15,6 @@ namespace ModBaseCodigos {
 namespace {
 
 DB_Dll& db() { return ModGlobal::gDB(); }
-
-QString Q(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // Shows the first error the last statement left, in a plain box (once the save in course has ended).
 void MuestraErrorSentencia()

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtUtil.h"
@@ -56,8 +57,6 @@ bool mismaRuta(const QString& a, const QString& b)
                .compare(QDir::cleanPath(RutaAbsolutaImagenes(b).trimmed()), Qt::CaseInsensitive) == 0;
 }
 
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
-
 QString sqlCodigo(const QString& codigo)
 {
     return DB_Dll::SQLValue(gExtUtil().CortaTexto(codigo.trimmed(), 25), QStringLiteral("'"));
@@ -72,7 +71,7 @@ void guardaEnArticulo(QString& Carpeta, const QString& Imagen, const QString& Co
     const QString clave = sqlCodigo(Codigo);
     db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + clave, rs, nullptr, 2, 3, -1,
                       true);
-    if (!hayFila(rs)) {
+    if (!HayFila(rs)) {
         db.CierraRecordset(rs);
         return;
     }
@@ -86,7 +85,8 @@ void guardaEnArticulo(QString& Carpeta, const QString& Imagen, const QString& Co
         // The row and what the points of sale are to receive of it land together.
         db.gCnn->beginTransaction();
         rs->update();
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, clave);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                         ModGruposEmp::ClaveCambio::Valores({clave}));
         db.gCnn->commitTransaction();
         db.CierraRecordset(rs);
     } catch (const ProgramError& e) {

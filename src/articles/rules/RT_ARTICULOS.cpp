@@ -4,6 +4,7 @@
 
 #include <utility>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -27,7 +28,6 @@ namespace RT_ARTICULOS {
 namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Ajusta(const QString& s, int largo) { return gExtUtil().LimitaLargo(s, largo); }
 QString Campo(const RecordsetPtr& rs, const QString& nombre)
 {
@@ -605,8 +605,8 @@ bool Corre(QObject* Formulario, const QStringList& Insumos, const QString& Moned
             // The changes are journalled inside the transaction and sent once it committed.
             if (!Replica()) {
                 for (const auto& r : c.replicas)
-                    ModGruposEmp::ActualizaGEmpresas(r.first, 1, QString(), QString(), QString(), QString(), QString(), QString(),
-                                                     r.second);
+                    ModGruposEmp::ActualizaGEmpresas(r.first, ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Donde(r.second));
             }
             if (propia) {
                 propia = false;

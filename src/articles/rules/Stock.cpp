@@ -1,5 +1,6 @@
 #include "Stock.h"
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -12,9 +13,7 @@ namespace Stock {
 namespace {
 
 DB_Dll& Db() { return ModGlobal::gDB(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Ajusta(const QString& s, int largo) { return gExtUtil().LimitaLargo(s, largo); }
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 
 // One step under the module's error convention: retry runs it again, ignore goes on (true),
 // any other answer leaves the routine (false).

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -29,10 +30,7 @@ using ModGlobal::gDB;
 
 namespace {
 
-bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 bool esNO(const QString& v) { return v.trimmed().compare(QLatin1String("NO"), Qt::CaseInsensitive) == 0; }
-
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 // One statement with errors ignored: a failing step is skipped and the next one runs.
 void ignora(const std::function<void()>& paso)
@@ -261,13 +259,13 @@ void Articulo::Form_Load()
 {
     auto cfgT = [](const char* clave) { return Cfg(QString::fromLatin1(clave)).trimmed(); };
     InicializaGrids();
-    ignora([&] { DeshabilitarBCArticulos = esSI(Rt_BusquedaCodigo::sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt"))); });
-    ignora([&] { DeshabilitarBCTodos = esSI(Rt_BusquedaCodigo::sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo"))); });
+    ignora([&] { DeshabilitarBCArticulos = EsSIRecortado(Rt_BusquedaCodigo::sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigoArt"))); });
+    ignora([&] { DeshabilitarBCTodos = EsSIRecortado(Rt_BusquedaCodigo::sp_Cfg(QStringLiteral("DeshabilitaBusquedaCodigo"))); });
     BusquedaCodigo1Visible = false;
 
     mWSArticulos = Cfg(QStringLiteral("WSArticulos"));
-    mClase2ConIVA = esSI(Cfg(QStringLiteral("Clase2ConIVA")));
-    mCotizarBolsas = esSI(Cfg(QStringLiteral("CotizarBolsas")));
+    mClase2ConIVA = EsSIRecortado(Cfg(QStringLiteral("Clase2ConIVA")));
+    mCotizarBolsas = EsSIRecortado(Cfg(QStringLiteral("CotizarBolsas")));
     mRutaImagenes = cfgT("RutaImagenes");
     if (mRutaImagenes.isEmpty()) {
         ModConfiguracion::GrabaCfg(QStringLiteral("RutaImagenes"), QStringLiteral("Imagenes\\ImagenesWeb\\"));
@@ -284,13 +282,13 @@ void Articulo::Form_Load()
     mNoModPreciosDesdeMaestro = cfgT("NoModPreciosDesdeMaestro");
     mCuentaContableDefecto = Cfg(QStringLiteral("ART_CuentaContable"));
     mCuentaContableCDefecto = Cfg(QStringLiteral("ART_CuentaContableC"));
-    mRellenarCodigo = esSI(Cfg(QStringLiteral("ART_RellenarCodigo")));
+    mRellenarCodigo = EsSIRecortado(Cfg(QStringLiteral("ART_RellenarCodigo")));
     mAnchoCodigo = int(std::lround(gExtUtil().ValorCurrency(Cfg(QStringLiteral("ART_AnchoCodigo"))).toDouble()));
-    mCodigoBarraAutomatico = esSI(Cfg(QStringLiteral("CodigoBarraAutomatico")));
-    mClase2ConIvaCalculo = esSI(Cfg(QStringLiteral("Clase2ConIva")));
+    mCodigoBarraAutomatico = EsSIRecortado(Cfg(QStringLiteral("CodigoBarraAutomatico")));
+    mClase2ConIvaCalculo = EsSIRecortado(Cfg(QStringLiteral("Clase2ConIva")));
     mClasePrecioCigarrillo =
         int(std::lround(gExtUtil().ValorCurrency(Cfg(QStringLiteral("CLASEPRECIOCIGARRILLO"))).toDouble()));
-    mPreciosConIVA = esSI(Cfg(QStringLiteral("MaestroArticuloConIva")));
+    mPreciosConIVA = EsSIRecortado(Cfg(QStringLiteral("MaestroArticuloConIva")));
     mDecimales = float(gExtUtil().ValorCurrency(Cfg(QStringLiteral("CantidadDecimalesArticulos"))).toDouble());
     mClaseListaProvRedondeo = cfgT("CLASEPRECIOLISTAPROV");
     if (mClase2ConIvaCalculo) {
@@ -313,7 +311,7 @@ void Articulo::Form_Load()
     }
     ignora([&] { CargaMoneda(); });
     AbrirRecordset(mTablaActiva);
-    mConsultaPorCodigo = esSI(Cfg(QStringLiteral("ConsultaPorCodigo")));
+    mConsultaPorCodigo = EsSIRecortado(Cfg(QStringLiteral("ConsultaPorCodigo")));
     DatosUsuario();
     if (!mModificaPrecios)
         TabEnabled[TabDatos] = false;
@@ -332,12 +330,12 @@ void Articulo::Form_Load()
         SetTexto(QStringLiteral("IDARTICULO"), ModGlobal::gParametroAdicional.mid(3));
         TxtFields_KeyDown(IndiceCampo(QStringLiteral("IDARTICULO")), 13, 0);
     }
-    mUsaComodato = esSI(Cfg(QStringLiteral("UsaComodato")));
+    mUsaComodato = EsSIRecortado(Cfg(QStringLiteral("UsaComodato")));
     CheckDe(QStringLiteral("ENCOMODATO"))->Visible = mUsaComodato;
     Theme = int(gExtUtil().ValorLong(Cfg(QStringLiteral("THEME"))));
-    cmdTallesCaption = esSI(Cfg(QStringLiteral("SincronizaPrecios"))) ? QStringLiteral("Lados")
+    cmdTallesCaption = EsSIRecortado(Cfg(QStringLiteral("SincronizaPrecios"))) ? QStringLiteral("Lados")
                                                                         : QStringLiteral("Talles / Colores");
-    UsaProcedenciaComoId = esSI(Cfg(QStringLiteral("PROCEDENCIACOMOID")));
+    UsaProcedenciaComoId = EsSIRecortado(Cfg(QStringLiteral("PROCEDENCIACOMOID")));
     if (UsaProcedenciaComoId) {
         ChkFields[14].Visible = true;
         TxtFields[69].Visible = false;
@@ -355,7 +353,7 @@ void Articulo::CargaCombosTalleColor()
     ignora([&] {
         const QString blancos(100, QLatin1Char(' '));
         dpdSexo.Items.clear();
-        const bool lados = esSI(Cfg(QStringLiteral("SincronizaPrecios")));
+        const bool lados = EsSIRecortado(Cfg(QStringLiteral("SincronizaPrecios")));
         const QStringList items = lados ? QStringList{QStringLiteral("D - DERECHA"), QStringLiteral("I - IZQUIERA"),
                                                       QStringLiteral("U - UNICO / INDISTINTO")}
                                         : QStringList{QStringLiteral("H - HOMBRE"), QStringLiteral("M - MUJER"),
@@ -374,7 +372,7 @@ void Articulo::DatosUsuario()
     // A failure of the look-up leaves the right as it was and the program going.
     try {
         gDB().AbrirRecordset(QStringLiteral("SELECT * FROM TA_Usuarios with(nolock) WHERE LTRIM(RTRIM(Nombre)) = ") +
-                                 sql(ModGlobal::gUsuarioSistema.trimmed()),
+                                 Q(ModGlobal::gUsuarioSistema.trimmed()),
                              rs);
     } catch (...) {
         return;
@@ -568,13 +566,13 @@ void Articulo::Inicializa()
     if (!mModificaPrecios)
         TabEnabled[TabDatos] = false;
     {
-        const int respeta = esSI(Cfg(QStringLiteral("RespetaPorcentaje"))) ? 1 : 0;
+        const int respeta = EsSIRecortado(Cfg(QStringLiteral("RespetaPorcentaje"))) ? 1 : 0;
         if (respeta != ChkRespetaPorcentaje) {
             ChkRespetaPorcentaje = respeta;
             ChkRespetaPorcentaje_Click();
         }
     }
-    mCostoConIVA = esSI(Cfg(QStringLiteral("MaestroArticuloCostoConIVA")));
+    mCostoConIVA = EsSIRecortado(Cfg(QStringLiteral("MaestroArticuloCostoConIVA")));
     KxDbGrid1Visible = false;
     const bool mantener = ChkLimpiar != 0;
     if (!mantener)
@@ -656,7 +654,7 @@ void Articulo::Inicializa()
     TxtCondicionMayor.clear();
     TxtCondicionClase.clear();
     txtCodigoBarra.clear();
-    if (!esSI(Cfg(QStringLiteral("UsaTareasEnArticulos")))) {
+    if (!EsSIRecortado(Cfg(QStringLiteral("UsaTareasEnArticulos")))) {
         lblTareasVisible = false;
         MSFlexGrid4Visible = false;
         MSFlexGrid2Alto = AltoFormulario - 2800;
@@ -706,7 +704,7 @@ void Articulo::DetalleOn(bool Off)
     for (int t = 1; t <= 4; ++t)
         TabEnabled[t] = Off;
     SubTabEnabled[1] = SubTabEnabled[2] = Off;
-    if (esSI(mNoModPreciosDesdeMaestro))
+    if (EsSIRecortado(mNoModPreciosDesdeMaestro))
         FrmPreciosEnabled = false;
     for (const char* f : {"COSTOINSUMOS", "FhUltimoCosto", "FhAlta"})
         ignora([&] { CampoDe(QString::fromLatin1(f))->Enabled = false; });
@@ -963,7 +961,7 @@ void Articulo::muestraInsumos()
                                         "V_MA_ARTICULOS.COSTO AS Costo FROM V_MA_INSUMOS left JOIN V_MA_ARTICULOS ON "
                                         "V_MA_INSUMOS.IdArticuloInsumo = V_MA_Articulos.IDARTICULO "
                                         "WHERE V_MA_INSUMOS.idarticulo = ") +
-                             sql(CodigoArticulo()),
+                             Q(CodigoArticulo()),
                          rs);
     if (!rs || !rs->isOpen()) {
         gDB().CierraRecordset(rs);
@@ -1003,7 +1001,7 @@ void Articulo::muestraCategorias()
 {
     SetTexto(QStringLiteral("idcategoria"), QString());
     RecordsetPtr cat;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTCATREL WHERE IDArticulo = ") + sql(CodigoArticulo()), cat);
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTCATREL WHERE IDArticulo = ") + Q(CodigoArticulo()), cat);
     if (cat && cat->isOpen() && cat->recordCount() > 0) {
         const int n = cat->recordCount();
         mCategorias = QVariantList();
@@ -1028,7 +1026,7 @@ void Articulo::muestraTareas()
 {
     RecordsetPtr rs;
     gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_INSUMOSTAREAS WHERE V_MA_INSUMOSTAREAS.idarticulo = ") +
-                             sql(CodigoArticulo()),
+                             Q(CodigoArticulo()),
                          rs);
     if (!rs || !rs->isOpen()) {
         gDB().CierraRecordset(rs);
@@ -1064,8 +1062,8 @@ void Articulo::muestraCoeficientes()
     const QString codigo = gExtUtil().LimitaLargo(Texto(QStringLiteral("idarticulo")).trimmed(), 25);
     const QString base = gExtUtil().LimitaLargo(Texto(QStringLiteral("idunidad")), 4);
     auto directa = [&](const QString& x) {
-        const QString cond = QStringLiteral(" IDARTICULO = ") + sql(codigo) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
-                             sql(base) + QStringLiteral(" AND IDUNIDAD = ") + sql(gExtUtil().LimitaLargo(x, 4));
+        const QString cond = QStringLiteral(" IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+                             Q(base) + QStringLiteral(" AND IDUNIDAD = ") + Q(gExtUtil().LimitaLargo(x, 4));
         // as the operator reads numbers; the save reads it back the same way
         return ModFormato::FmtNumero(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo, QStringLiteral("COEFICIENTE"),
                                                       QStringLiteral("IDARTICULO"), QVariant(8), cond, true, false));
@@ -1074,9 +1072,9 @@ void Articulo::muestraCoeficientes()
         const QString compra = Texto(QStringLiteral("UD_CPRA"));
         TxtCoeficiente[0].Texto = directa(compra);
         if (TxtCoeficiente[0].Texto.isEmpty()) {
-            const QString cond = QStringLiteral(" IDARTICULO = ") + sql(codigo) + QStringLiteral(" AND IDUNIDAD = ") +
-                                 sql(base) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
-                                 sql(gExtUtil().LimitaLargo(compra, 4));
+            const QString cond = QStringLiteral(" IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND IDUNIDAD = ") +
+                                 Q(base) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+                                 Q(gExtUtil().LimitaLargo(compra, 4));
             const Currency c = gExtUtil().ValorCurrency(gDB().DatosTabla(QStringLiteral("S_TA_EQUIV"), codigo,
                                                                          QStringLiteral("COEFICIENTE"),
                                                                          QStringLiteral("IDARTICULO"), QVariant(8), cond,

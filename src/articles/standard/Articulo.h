@@ -22,6 +22,9 @@
 
 class ProgramError;
 class QWidget;
+namespace ModGruposEmp {
+enum class Operacion : int;
+}
 
 // The state and rules of the standard article form frmMA_Articulos, with no widget: the article
 // record, the bound fields by index (each with its data field), the check boxes, the detail grids
@@ -487,7 +490,7 @@ public:
     void ActualizaTalleColor(bool modificacion);
     // The variant copies (operation and condition) an update made inside the save's transaction
     // leaves for the save to send once it committed.
-    QVector<QPair<long, QString>> ReplicasVariantes;
+    QVector<QPair<ModGruposEmp::Operacion, QString>> ReplicasVariantes;
     QString obtenerTalle(const QString& Articulo) const;
     QString obtenerColor(const QString& Articulo) const;
     // Price-history hook: called with the code when the family, barcode or description changed.

@@ -6,6 +6,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
@@ -23,9 +24,6 @@ using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
 
 namespace {
-
-bool es(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 void ignora(const std::function<void()>& paso)
 {
@@ -84,7 +82,7 @@ void Articulo::ValorizaTarea(int fila)
     if (tarea.isEmpty())
         return;
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TAREAS WHERE IdTarea = ") + sql(tarea), rs);
+    gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_TA_TAREAS WHERE IdTarea = ") + Q(tarea), rs);
     if (rs && rs->isOpen() && !rs->eof()) {
         // Hours to four decimals, then times the hour's cost.
         const Currency minutos = ModFormato::ValorImporte(g.TextMatrix(fila, 2));
@@ -120,18 +118,18 @@ void Articulo::ChkFields_Click(int Index)
         if (ChkFields[Index].Value != 0) {
             const char* excluyentes[] = {"Perecedero", "UsaLote", "UsaTalle"};
             for (const char* e : excluyentes)
-                if (es(campo, e))
+                if (IgualRecortado(campo, e))
                     for (const char* otro : excluyentes)
-                        if (!es(campo, otro)) {
+                        if (!IgualRecortado(campo, otro)) {
                             Check* k = CheckDe(QString::fromLatin1(otro));
                             if (k->Value != 0) {
                                 k->Value = 0;
                                 ChkFields_Click(IndiceCheck(QString::fromLatin1(otro)));
                             }
                         }
-            if (es(campo, "UsaTalle"))
+            if (IgualRecortado(campo, "UsaTalle"))
                 SubTab3 = SubUsaTalle;
-            else if (es(campo, "PideMedidas"))
+            else if (IgualRecortado(campo, "PideMedidas"))
                 SubTab3 = SubPideMedidas;
         } else {
             SubTab3 = SubImputacion;
@@ -146,7 +144,7 @@ void Articulo::ConsultaCampo()
 {
     BusquedaCodigo1Visible = false;
     Campo* c = mControlActivo;
-    if (!c || c->Tag.trimmed().isEmpty() || es(c->Tag, "ConsLotes"))
+    if (!c || c->Tag.trimmed().isEmpty() || IgualRecortado(c->Tag, "ConsLotes"))
         return;
     // The text field that last had the focus (the family and the categories are written there).
     Campo* actual = mIndiceCampo >= 0 && mIndiceCampo < TxtFields.size() ? &TxtFields[mIndiceCampo] : c;
@@ -165,13 +163,13 @@ void Articulo::ConsultaCampo()
             }
     };
     QString elegido;
-    if (es(c->Tag, "FECHA")) {
+    if (IgualRecortado(c->Tag, "FECHA")) {
         // The picker writes into the box itself; this command writes nothing.
         if (EligeFecha)
             EligeFecha(*c);
         return;
     }
-    if (es(c->Tag, "CLASES_PRECIOS")) {
+    if (IgualRecortado(c->Tag, "CLASES_PRECIOS")) {
         QStringList lista{QStringLiteral("Costo")};
         for (int i = 1; i <= 8; ++i)
             lista << QStringLiteral("Precio%1").arg(i);
@@ -180,7 +178,7 @@ void Articulo::ConsultaCampo()
         if (elegido.isEmpty())
             return;
         elegido = elegido.compare(QLatin1String("Costo"), Qt::CaseInsensitive) == 0 ? QStringLiteral("0") : elegido.right(1);
-    } else if (es(c->Tag, "V_TA_FAMILIAS")) {
+    } else if (IgualRecortado(c->Tag, "V_TA_FAMILIAS")) {
         ExtConsulta consulta;
         consulta.CampoClave = QStringLiteral("IDFAMILIA");
         consulta.MuestraConsulta(QStringLiteral("SELECT IDFAMILIA,DESCRIPCION FROM V_TA_FAMILIAS ORDER BY IDFAMILIA"), nullptr,
@@ -190,7 +188,7 @@ void Articulo::ConsultaCampo()
         actual->Texto = consulta.Seleccion().trimmed();
         acepta(actual);
         return;
-    } else if (es(c->Tag, "V_TA_CATEGORIAarticulo")) {
+    } else if (IgualRecortado(c->Tag, "V_TA_CATEGORIAarticulo")) {
         // Several categories: the field shows their descriptions, the save writes their keys.
         ExtConsulta consulta;
         consulta.CampoClave = QStringLiteral("IDCATEGORIA");
@@ -214,14 +212,14 @@ void Articulo::ConsultaCampo()
     } else {
         ExtConsulta consulta;
         QString origen = c->Tag;
-        if (es(c->Tag, "V_ma_articulos")) {
+        if (IgualRecortado(c->Tag, "V_ma_articulos")) {
             consulta.CampoClave = QStringLiteral("IdArticulo");
             // The text typed narrows the search: by code when the installation searches by code,
             // by description otherwise.
             origen = QStringLiteral("SELECT IDARTICULO AS IdArticulo, DESCRIPCION AS Descripcion FROM V_MA_Articulos "
                                     "WHERE ") +
                      (mConsultaPorCodigo ? QStringLiteral("IDARTICULO") : QStringLiteral("DESCRIPCION")) +
-                     QStringLiteral(" LIKE ") + sql(QStringLiteral("%") + c->Texto.trimmed() + QStringLiteral("%"));
+                     QStringLiteral(" LIKE ") + Q(QStringLiteral("%") + c->Texto.trimmed() + QStringLiteral("%"));
         }
         const QStringList extra;
         consulta.MuestraConsulta(origen, &extra, QString(), QString(), QString(), QString());
@@ -229,7 +227,7 @@ void Articulo::ConsultaCampo()
         if (elegido.trimmed().isEmpty())
             return;
     }
-    if (es(c->Tag, "COMPROBANTES"))
+    if (IgualRecortado(c->Tag, "COMPROBANTES"))
         return;
     c->Texto = elegido.trimmed();
     acepta(c);

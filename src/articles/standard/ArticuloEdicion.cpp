@@ -4,6 +4,7 @@
 // and the copy of components.
 #include "Articulo.h"
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
@@ -15,19 +16,13 @@
 
 using ModGlobal::gDB;
 
-namespace {
-
-bool es(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-
-} // namespace
-
 void Articulo::TextPropiedades(Campo& Texto, int Columna)
 {
     struct P {
         const char* campo;
         const char* tabla;
     };
-    if (es(Texto.Nombre, "TxtEdit2")) {
+    if (IgualRecortado(Texto.Nombre, "TxtEdit2")) {
         static const P t[] = {{"INSUMO_IdArticulo", "v_ma_articulos"}, {"INSUMO_Descripcion", ""},
                               {"INSUMO_IdUnidad", "v_ta_unidad"},      {"INSUMO_Cantidad", ""},
                               {"INSUMO_ClasePr", "CLASES_PRECIOS"},    {"INSUMO_Costo", ""}};
@@ -37,7 +32,7 @@ void Articulo::TextPropiedades(Campo& Texto, int Columna)
         Texto.Tag = QString::fromLatin1(t[Columna].tabla);
         if (Columna == 1)
             Texto.MaxLength = 24; // stays for the other columns
-    } else if (es(Texto.Nombre, "TxtEdit3")) {
+    } else if (IgualRecortado(Texto.Nombre, "TxtEdit3")) {
         static const P t[] = {{"TAREA_IDArticulo", "V_TA_TAREAS"}, {"TAREA_Descripcion", ""}, {"TAREA_Minutos", ""},
                               {"TAREA_Segundos", ""}};
         if (Columna < 0 || Columna >= 4)
@@ -54,7 +49,7 @@ bool Articulo::CeldaSinEditor(Grilla& g)
             ++g.Col;
         return true;
     };
-    if (es(g.Nombre, "MSFlexGrid2")) {
+    if (IgualRecortado(g.Nombre, "MSFlexGrid2")) {
         if (g.Col == 1 && g.TextMatrix(g.Row, 0).trimmed() != QLatin1String("*"))
             return pasa();
         if (ChkInsumosPorPorcentaje != 0) {
@@ -69,14 +64,14 @@ bool Articulo::CeldaSinEditor(Grilla& g)
 
 void Articulo::AvanzaConEnter(Grilla& g)
 {
-    if (es(g.Nombre, "MSFlexGrid2")) {
+    if (IgualRecortado(g.Nombre, "MSFlexGrid2")) {
         if (g.Col == 0)
             g.Col = g.TextMatrix(g.Row, 0).trimmed() == QLatin1String("*") ? 1 : 3;
         else if (g.Col == 3 || g.Col == 5)
             g.FilaSiguiente();
         else
             ++g.Col;
-    } else if (es(g.Nombre, "MSFlexGrid4")) {
+    } else if (IgualRecortado(g.Nombre, "MSFlexGrid4")) {
         if (g.Col == 0)
             g.Col = 2;
         else if (g.Col == 3 || g.Col == 4)

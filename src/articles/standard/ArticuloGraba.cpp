@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtPlanilla.h"
 #include "ExtUtil.h"
@@ -78,8 +79,8 @@ void actualizaVariantes(Articulo& a, Articulo::GrabaEstado& g)
     paso(a, g, [&] { a.ActualizaTalleColor(false); });
     for (const auto& r : std::exchange(a.ReplicasVariantes, {}))
         g.replicas.push_back([r] {
-            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(), QString(),
-                                             QString(), QString(), r.second);
+            ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first,
+                                             ModGruposEmp::ClaveCambio::Donde(r.second));
         });
 }
 
@@ -129,13 +130,13 @@ bool Articulo::ComandoGraba(const QString& Tag)
             RunIgnoringErrors({[&] { Enfoca(0); }});
     };
     try {
-        if (igual(k, QStringLiteral("NUEVO"))) {
+        if (Igual(k, QStringLiteral("NUEVO"))) {
             comandoNuevo(*this, [&] { Inicializa(); }, mAlta, mBaja, mModificacion);
             focoCodigo();
             Tab = TabDatosGenerales;
             return true;
         }
-        if (igual(k, QStringLiteral("CANCELAR"))) {
+        if (Igual(k, QStringLiteral("CANCELAR"))) {
             // Asked only where something typed would be lost; abandoned, what the form holds is
             // left without a second question.
             if (!ConfirmaAbandono())
@@ -150,7 +151,7 @@ bool Articulo::ComandoGraba(const QString& Tag)
             Tab = TabDatosGenerales;
             return true;
         }
-        if (igual(k, QStringLiteral("BORRAR"))) {
+        if (Igual(k, QStringLiteral("BORRAR"))) {
             if (!confirmaBaja(QStringLiteral("Atención!")))
                 return true;
             if (comandoBorrar([&] { GrabaArticulo(); }, mAlta, mBaja, mModificacion, mHayError)) {
@@ -159,7 +160,7 @@ bool Articulo::ComandoGraba(const QString& Tag)
             }
             return true;
         }
-        if (igual(k, QStringLiteral("GRABAR"))) {
+        if (Igual(k, QStringLiteral("GRABAR"))) {
             mGrabando = true;
             bool valido = true;
             pasoComando([&] { valido = ValidaAntesDeGrabar ? ValidaAntesDeGrabar() : true; });
@@ -210,14 +211,14 @@ bool Articulo::ComandoGraba(const QString& Tag)
             Tab = TabDatosGenerales;
             return true;
         }
-        if (igual(k, QStringLiteral("PLANILLA"))) {
+        if (Igual(k, QStringLiteral("PLANILLA"))) {
             pasoComando([&] {
                 ExtPlanilla::MuestraPlanilla(QStringLiteral("SELECT * FROM vt_pl_articulos"), gDB().gConnString,
                                              QStringLiteral("Artículos"), QStringLiteral("ARTICULO"));
             });
             return true;
         }
-        if (igual(k, QStringLiteral("REPORTE"))) {
+        if (Igual(k, QStringLiteral("REPORTE"))) {
             pasoComando([&] {
                 if (!ImprimeReporte())
                     return;
@@ -370,9 +371,9 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
                 grabaBorrador(g);
             grabaRegistro(g);
             if (mModificacion &&
-                (!igual(Texto(QStringLiteral("IDRUBRO")).trimmed(), mRubroAlCargar.trimmed()) ||
-                 !igual(Texto(QStringLiteral("CodigoBarra")).trimmed(), mCodigoBarraAlCargar.trimmed()) ||
-                 !igual(Texto(QStringLiteral("descripcion")).trimmed(), mDescripcionAlCargar.trimmed())))
+                (!Igual(Texto(QStringLiteral("IDRUBRO")).trimmed(), mRubroAlCargar.trimmed()) ||
+                 !Igual(Texto(QStringLiteral("CodigoBarra")).trimmed(), mCodigoBarraAlCargar.trimmed()) ||
+                 !Igual(Texto(QStringLiteral("descripcion")).trimmed(), mDescripcionAlCargar.trimmed())))
                 NovedadPreciosHis(corta(g.codigo, 25));
             grabaCategorias(g);
             grabaEquivalencias(g);
@@ -398,7 +399,7 @@ void Articulo::grabaEnTransaccion(const std::function<void()>& Primero)
 
             // The trigger mark back to 0, with the user who saved.
             mSentencias = QStringList{QStringLiteral("UPDATE V_MA_ARTICULOS SET DESDETRIGGER = 0, usuario = ") +
-                                      sql(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + sql(g.codigo)};
+                                      Q(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + Q(g.codigo)};
             bool error2 = false;
             QString script2;
             ModSQL::GActualizarDatoScript(mSentencias, error2, nativo, false, false, script2, descripcion, true);
@@ -460,7 +461,7 @@ void Articulo::grabaBorra(GrabaEstado& g)
 {
     DB_Dll& db = gDB();
     g.edicion = true;
-    const QString clave = sql(g.codigo);
+    const QString clave = Q(g.codigo);
     const char* const tablas[4][2] = {{"S_TA_EQUIV", "DELETE FROM S_TA_EQUIV WHERE IDARTICULO = "},
                                       {"V_MA_PRECIOS", "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO = "},
                                       {"V_Ma_PRECIOS_BORRADOR", "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = "},
@@ -481,7 +482,8 @@ void Articulo::grabaBorra(GrabaEstado& g)
         const QString tabla = QString::fromLatin1(t[0]);
         const QString condicion = QStringLiteral("IDARTICULO = ") + clave;
         g.replicas.push_back([tabla, condicion] {
-            ModGruposEmp::ActualizaGEmpresas(tabla, 3, QString(), QString(), QString(), QString(), QString(), QString(), condicion);
+            ModGruposEmp::ActualizaGEmpresas(tabla, ModGruposEmp::Operacion::Baja,
+                                             ModGruposEmp::ClaveCambio::Donde(condicion));
         });
     }
     actualizaVariantes(*this, g);
@@ -499,8 +501,8 @@ void Articulo::grabaBorra(GrabaEstado& g)
 void Articulo::grabaBajaLogica(GrabaEstado& g)
 {
     DB_Dll& db = gDB();
-    db.EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET suspendido = 1, usuario = ") + sql(ModGlobal::gUsuarioSistema) +
-                          QStringLiteral(" WHERE idarticulo = ") + sql(g.codigo));
+    db.EjecutaConsultaSQL(QStringLiteral("UPDATE v_ma_articulos SET suspendido = 1, usuario = ") + Q(ModGlobal::gUsuarioSistema) +
+                          QStringLiteral(" WHERE idarticulo = ") + Q(g.codigo));
     if (db.FalloUltimaSentencia) {
         avisoError(db.UltimoError.description());
         return;
@@ -516,12 +518,12 @@ void Articulo::TomaBorrador(const QString& codigo)
     LeidoBorrador.Olvida();
     RunIgnoringErrors({[&] {
         RecordsetPtr b;
-        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(codigo) +
+        gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(codigo) +
                                  QStringLiteral(" AND TIPOLISTA = 'B'"),
                              b, nullptr, 0, 1, -1, true);
         if (b && b->isOpen() && !b->bof() && !b->eof())
             LeidoBorrador.Toma(*b, QStringLiteral("V_MA_PRECIOS_BORRADOR"),
-                               QStringLiteral("IDARTICULO = ") + sql(codigo) + QStringLiteral(" AND TIPOLISTA = 'B'"));
+                               QStringLiteral("IDARTICULO = ") + Q(codigo) + QStringLiteral(" AND TIPOLISTA = 'B'"));
         gDB().CierraRecordset(b);
     }});
 }
@@ -535,7 +537,7 @@ void Articulo::grabaBorrador(GrabaEstado& g)
     DB_Dll& db = gDB();
     RecordsetPtr rs;
     paso(*this, g, [&] {
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + sql(g.codigo) +
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO = ") + Q(g.codigo) +
                               QStringLiteral(" AND TIPOLISTA = 'B'"),
                           rs, nullptr, 2, 3, -1, true);
     });
@@ -554,7 +556,7 @@ void Articulo::grabaBorrador(GrabaEstado& g)
         for (const ModSQL::ParCampoValor& p : pares)
             cambiadas.insert(p.Campo.toUpper());
         if (!LeidoBorrador.Tomado()) {
-            const QString condicion = QStringLiteral("IDARTICULO = ") + sql(g.codigo) + QStringLiteral(" AND TIPOLISTA = 'B'");
+            const QString condicion = QStringLiteral("IDARTICULO = ") + Q(g.codigo) + QStringLiteral(" AND TIPOLISTA = 'B'");
             for (const ModSQL::ParCampoValor& p : pares)
                 if (Leido.Conoce(p.Campo))
                     LeidoBorrador.TomaColumna(QStringLiteral("V_MA_PRECIOS_BORRADOR"), condicion, p.Campo, Leido.Leido(p.Campo));
@@ -591,10 +593,10 @@ void Articulo::grabaBorrador(GrabaEstado& g)
         idLista = rs->field(QStringLiteral("idLista")).toString();
     });
     db.CierraRecordset(rs);
-    const QString condicion = QStringLiteral("IDARTICULO = ") + sql(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
-                              sql(idLista);
+    const QString condicion = QStringLiteral("IDARTICULO = ") + Q(idArticulo) + QStringLiteral(" AND TIPOLISTA = 'B' AND idlista = ") +
+                              Q(idLista);
     g.replicas.push_back([condicion] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), condicion);
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(condicion));
     });
 }

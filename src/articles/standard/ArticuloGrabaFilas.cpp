@@ -3,6 +3,7 @@
 
 #include <QDateTime>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -63,7 +64,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
 
     porCampo(*this, IndiceCampoGraba, [&](auto&& f) { paso(*this, f); }, [&](Campo& c) {
         const QString df = c.DataField;
-        auto es = [&](const char* n) { return igual(df, QString::fromLatin1(n)); };
+        auto es = [&](const char* n) { return Igual(df, QString::fromLatin1(n)); };
         if (df.trimmed().isEmpty() || sinColumnaArticulo(df) || df.startsWith(QLatin1String("Utl_P"), Qt::CaseInsensitive))
             return;
         // Staged in the price draft, not written (grabaBorrador).
@@ -105,7 +106,7 @@ void Articulo::grabaRegistro(GrabaEstado& g)
     for (int i = 0; i < ChkFields.size(); ++i) {
         IndiceCampoGraba = i;
         const Check& k = ChkFields[i];
-        if (k.DataField.trimmed().isEmpty() || igual(k.DataField.trimmed(), QStringLiteral("url1")))
+        if (k.DataField.trimmed().isEmpty() || Igual(k.DataField.trimmed(), QStringLiteral("url1")))
             continue;
         paso(*this, [&] {
             AgregaCampoSQL(k.DataField.trimmed(), k.Visible && k.Value != 0 ? QStringLiteral("1") : QStringLiteral("0"), kTexto, false);
@@ -156,10 +157,10 @@ void Articulo::grabaCategorias(GrabaEstado& g)
 void Articulo::grabaEquivalencias(GrabaEstado& g)
 {
     const QString base = Texto(QStringLiteral("IDUNIDAD"));
-    const QString codigo = sql(corta(g.codigo, 25)), b = sql(corta(base, 4));
+    const QString codigo = Q(corta(g.codigo, 25)), b = Q(corta(base, 4));
     auto coefEAN = [&](int n) {
         for (const Campo& c : txtCoefEAN)
-            if (igual(c.DataField, QStringLiteral("COEFEAN%1").arg(n)))
+            if (Igual(c.DataField, QStringLiteral("COEFEAN%1").arg(n)))
                 return c.Texto;
         return QString();
     };
@@ -169,10 +170,10 @@ void Articulo::grabaEquivalencias(GrabaEstado& g)
                                      coefEAN(1), coefEAN(2), coefEAN(3), coefEAN(4)};
     for (int m = 0; m < 7; ++m) {
         const QString u = Texto(unidades[m]);
-        if (igual(u, base) || u.trimmed().isEmpty())
+        if (Igual(u, base) || u.trimmed().isEmpty())
             continue;
         const QString k = ModFormato::NumeroInicial(coeficientes[m]) == 0 ? QStringLiteral("1") : numTecleado(coeficientes[m]);
-        const QString us = sql(corta(u, 4));
+        const QString us = Q(corta(u, 4));
         mSentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE IDARTICULO = ") + codigo + QStringLiteral(" AND IDUNIDAD_EQUIV = ") + b +
                            QStringLiteral(" AND IDUNIDAD = ") + us;
         mSentencias << QStringLiteral("INSERT INTO S_TA_EQUIV (IDARTICULO, IDUNIDAD_EQUIV, IDUNIDAD, COEFICIENTE) VALUES (") + codigo +
@@ -188,7 +189,7 @@ void Articulo::grabaEquivalencias(GrabaEstado& g)
 
 void Articulo::grabaInsumos(GrabaEstado& g)
 {
-    const QString codigo = sql(corta(g.codigo, 25));
+    const QString codigo = Q(corta(g.codigo, 25));
     mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOS WHERE IDARTICULO = ") + codigo;
     for (int i = 1; i < MSFlexGrid2.Rows(); ++i) {
         const QString c0 = MSFlexGrid2.TextMatrix(i, 0);
@@ -197,8 +198,8 @@ void Articulo::grabaInsumos(GrabaEstado& g)
         const QString insumo = c0 == QLatin1String("*") ? corta(c0.trimmed() + MSFlexGrid2.TextMatrix(i, 1).trimmed(), 25)
                                                         : corta(c0.trimmed(), 25);
         mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOS (IDARTICULO, IDUNIDADinsumo, IDARTICULOINSUMO, CANTIDAD, CLASEPR) VALUES (") +
-                           codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) + QStringLiteral(", ") +
-                           sql(insumo) + QStringLiteral(", ") + numTecleado(MSFlexGrid2.TextMatrix(i, 3).trimmed()) + QStringLiteral(", ") +
+                           codigo + QStringLiteral(", ") + Q(corta(MSFlexGrid2.TextMatrix(i, 2).trimmed(), 4)) + QStringLiteral(", ") +
+                           Q(insumo) + QStringLiteral(", ") + numTecleado(MSFlexGrid2.TextMatrix(i, 3).trimmed()) + QStringLiteral(", ") +
                            num(MSFlexGrid2.TextMatrix(i, 4).trimmed()) + QStringLiteral(")");
     }
     mSentencias << QStringLiteral("DELETE FROM V_MA_INSUMOSTAREAS WHERE IDARTICULO = ") + codigo;
@@ -206,8 +207,8 @@ void Articulo::grabaInsumos(GrabaEstado& g)
         if (MSFlexGrid4.TextMatrix(i, 0).isEmpty())
             continue;
         mSentencias << QStringLiteral("INSERT INTO V_MA_INSUMOSTAREAS (IDARTICULO, IDTAREA, DESCRIPCION, MINUTOS, SEGUNDOS) VALUES (") +
-                           codigo + QStringLiteral(", ") + sql(corta(MSFlexGrid4.TextMatrix(i, 0).trimmed(), 4)) + QStringLiteral(", ") +
-                           sql(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(", ") +
+                           codigo + QStringLiteral(", ") + Q(corta(MSFlexGrid4.TextMatrix(i, 0).trimmed(), 4)) + QStringLiteral(", ") +
+                           Q(MSFlexGrid4.TextMatrix(i, 1).trimmed()) + QStringLiteral(", ") +
                            numTecleado(MSFlexGrid4.TextMatrix(i, 2).trimmed()) + QStringLiteral(", ") +
                            num(MSFlexGrid4.TextMatrix(i, 3).trimmed()) + QStringLiteral(")");
     }
@@ -232,7 +233,7 @@ void Articulo::preguntaListasVenta()
     mATodasLasListas = false;
     RecordsetPtr rs;
     paso(*this, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT TOP 1 idLista FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V'"), rs, nullptr, 0, 1, -1, true); });
-    const bool hay = hayFila(rs);
+    const bool hay = HayFila(rs);
     gDB().CierraRecordset(rs);
     mATodasLasListas = hay && MsgBox(QStringLiteral("¿Desea agregar el artículo a todas las listas de precios de ventas?"),
                                      MsgBoxStyle::YesNo | MsgBoxStyle::Question | MsgBoxStyle::DefaultButton1,
@@ -245,7 +246,7 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
     if (!mATodasLasListas) return;
     RecordsetPtr rs;
     paso(*this, [&] { gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOSCAB WHERE TIPOLISTA = 'V'"), rs, nullptr, 0, 1, -1, true); });
-    if (hayFila(rs)) {
+    if (HayFila(rs)) {
         const QString articulo = corta(Texto(QStringLiteral("IDARTICULO")), 25);
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             // The list code as stored (a numeric code is right-aligned), for the check and the row.
@@ -256,8 +257,8 @@ void Articulo::grabaListasVenta(GrabaEstado& g)
             paso(*this, [&] {
                 yaEsta = gDB().ExisteEnTabla(QStringLiteral("V_MA_PRECIOS"), articulo, QStringLiteral("IDARTICULO"), nullptr,
                                              QVariant(8),
-                                             QStringLiteral("IDARTICULO = ") + sql(articulo) + QStringLiteral(" AND IDLISTA = ") +
-                                                 sql(idLista) + QStringLiteral(" AND TIPOLISTA = 'V'"),
+                                             QStringLiteral("IDARTICULO = ") + Q(articulo) + QStringLiteral(" AND IDLISTA = ") +
+                                                 Q(idLista) + QStringLiteral(" AND TIPOLISTA = 'V'"),
                                              true);
             });
             if (yaEsta)
@@ -283,10 +284,10 @@ void Articulo::grabaCompleta(GrabaEstado& g)
     DB_Dll& db = gDB();
     const QString codigo25 = corta(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
     paso(*this, [&] {
-        db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + mTablaActiva + QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(g.codigo, 25)),
+        db.AbrirRecordset(QStringLiteral("SELECT * FROM ") + mTablaActiva + QStringLiteral(" WHERE IDARTICULO = ") + Q(corta(g.codigo, 25)),
                           mRegistro, nullptr, 2, 3, -1, true);
     });
-    if (hayFila(mRegistro)) {
+    if (HayFila(mRegistro)) {
         paso(*this, [&] {
             mRegistro->moveFirst();
             bool modificada = false;
@@ -310,8 +311,11 @@ void Articulo::grabaCompleta(GrabaEstado& g)
             }
             if (modificada) {
                 mRegistro->update();
-                const QString clave = sql(codigo25);
-                g.replicas.push_back([clave] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, clave); });
+                const QString clave = Q(codigo25);
+                g.replicas.push_back([clave] {
+                    ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Alta,
+                                                     ModGruposEmp::ClaveCambio::Valores({clave}));
+                });
             }
         });
     }
@@ -324,12 +328,12 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
 {
     DB_Dll& db = gDB();
     const QString codigo25 = corta(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
-    if (igual(mValidaFamilia.trimmed(), QStringLiteral("NO"))) {
+    if (Igual(mValidaFamilia.trimmed(), QStringLiteral("NO"))) {
         paso(*this, [&] {
             const QString f = Texto(QStringLiteral("idfamilia")).trimmed();
             if (!db.ExisteEnTabla(QStringLiteral("V_TA_FAMILIAS"), f, QStringLiteral("idfamilia"), nullptr, 8, QString(), true))
-                db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES (") + sql(f) +
-                                      QStringLiteral(", ") + sql(f) + QStringLiteral(")"));
+                db.EjecutaConsultaSQL(QStringLiteral("INSERT INTO V_TA_FAMILIAS (IDFAMILIA, DESCRIPCION) VALUES (") + Q(f) +
+                                      QStringLiteral(", ") + Q(f) + QStringLiteral(")"));
         });
     }
     // The sale rows take the article's cost when the save writes it: a cost left as read keeps
@@ -346,7 +350,7 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
                           int(Rt::Val(mClasePrecioVenta)), int(mDecimales), ReplicasListas);
         });
     paso(*this, [&] {
-        db.gCnn->execute(QStringLiteral("DELETE FROM V_MA_ARTICULOS_REL WHERE IDARTICULO = ") + sql(codigo25));
+        db.gCnn->execute(QStringLiteral("DELETE FROM V_MA_ARTICULOS_REL WHERE IDARTICULO = ") + Q(codigo25));
     });
     for (int i = 0; i < mDocumentos.size(); ++i) {
         IndiceCampoGraba = i;
@@ -355,15 +359,15 @@ void Articulo::grabaComplementarios(GrabaEstado& g)
             continue;
         const QString o = mDocumentos[i].Observaciones.trimmed();
         paso(*this, [&] {
-            db.gCnn->execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS_REL (IDARTICULO, RUTA_ARCHIVO, OBSERVACIONES) VALUES (") + sql(codigo25) +
-                             QStringLiteral(", ") + sql(r) + QStringLiteral(", ") + sql(o) + QStringLiteral(")"));
+            db.gCnn->execute(QStringLiteral("INSERT INTO V_MA_ARTICULOS_REL (IDARTICULO, RUTA_ARCHIVO, OBSERVACIONES) VALUES (") + Q(codigo25) +
+                             QStringLiteral(", ") + Q(r) + QStringLiteral(", ") + Q(o) + QStringLiteral(")"));
         });
     }
     if (mImagenModificada) {
         mImagenModificada = false;
         paso(*this, [&] {
             db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ModificoImagen = '1', desdetrigger = 1, usuario = ") +
-                                  sql(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + sql(corta(g.codigo, 25)));
+                                  Q(ModGlobal::gUsuarioSistema) + QStringLiteral(" WHERE IDARTICULO = ") + Q(corta(g.codigo, 25)));
         });
     }
 }

@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "Dll_Display.h"
@@ -27,9 +28,6 @@ using ModConfiguracion::Cfg;
 using ModGlobal::gDB;
 
 namespace {
-
-bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 
 void ignora(const std::function<void()>& paso)
 {
@@ -117,7 +115,7 @@ void Articulo::cmdTalles_Click()
         return;
     }
     PedidoTalles p;
-    ignora([&] { p.pLados = esSI(Cfg(QStringLiteral("SincronizaPrecios"))); });
+    ignora([&] { p.pLados = EsSIRecortado(Cfg(QStringLiteral("SincronizaPrecios"))); });
     p.pCodArtPadre = TxtFields[0].Texto;
     p.pDescPadre = TxtFields[1].Texto;
     p.UsaProcedenciaComoId = UsaProcedenciaComoId;
@@ -180,7 +178,7 @@ void Articulo::CargarComprobantesRelacionados()
             const QString codigo = gExtUtil().LimitaLargo(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
             RecordsetPtr rs;
             gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS_REL with(nolock) WHERE IDARTICULO = ") +
-                                     sql(codigo),
+                                     Q(codigo),
                                  rs);
             mDocumentos = QVector<DocumentoRelacionado>{DocumentoRelacionado()};
             if (rs && rs->isOpen())
@@ -286,7 +284,7 @@ void Articulo::cmdBuscaHuecos()
     RecordsetPtr rs;
     ignora([&] {
         const QString desde = gExtUtil().LimitaLargo(QStringLiteral("1"), 25);
-        gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") + sql(desde) +
+        gDB().AbrirRecordset(QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS where idarticulo > ") + Q(desde) +
                                  QStringLiteral(" and (left(idarticulo,1) = ' ') ORDER BY IDARTICULO ASC"),
                              rs);
     });

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -24,7 +25,6 @@ using ModGlobal::gDB;
 
 namespace {
 
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 QString num(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("@")); }
 
 bool esVista(const Articulo::ListaPrecios& v, const char* nombre)
@@ -103,8 +103,8 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
         const QString lista = u.LimitaLargo(u.ValorCampoTexto(r.field(QStringLiteral("idLista"))), 4);
         LeidoListasPrecios[(compras ? QStringLiteral("C|") : QStringLiteral("V|")) + lista].Toma(
             r, QStringLiteral("v_ma_precios"),
-            QStringLiteral("idarticulo = ") + sql(r.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" and TipoLista = ") +
-                sql(compras ? QStringLiteral("C") : QStringLiteral("V")) + QStringLiteral(" and idlista = ") + sql(lista));
+            QStringLiteral("idarticulo = ") + Q(r.field(QStringLiteral("IdArticulo")).toString()) + QStringLiteral(" and TipoLista = ") +
+                Q(compras ? QStringLiteral("C") : QStringLiteral("V")) + QStringLiteral(" and idlista = ") + Q(lista));
         fila.SetSubItem(3, importeDe(r, QStringLiteral("COSTO")));
         for (int k = 1; k <= 8; ++k)
             fila.SetSubItem(3 + k, importeDe(r, QStringLiteral("PRECIO%1").arg(k)));
@@ -123,8 +123,8 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
             PreciosLP::Fila fila = filaVacia();
             if (compras) {
                 RecordsetPtr prov;
-                const QString cond = QStringLiteral(" idarticulo = ") + sql(u.LimitaLargo(articulo, 25)) +
-                                     QStringLiteral(" and idlista = ") + sql(idLista) + QStringLiteral(" and tipolista = 'C' ");
+                const QString cond = QStringLiteral(" idarticulo = ") + Q(u.LimitaLargo(articulo, 25)) +
+                                     QStringLiteral(" and idlista = ") + Q(idLista) + QStringLiteral(" and tipolista = 'C' ");
                 const bool hay = ModBusquedas::BuscaEnTabla(QStringLiteral("v_ma_precios"), articulo, QStringLiteral("IdArticulo"),
                                                             &prov, QVariant(8), cond, true);
                 if (!hay || !prov || !prov->isOpen() || prov->eof()) {
@@ -171,7 +171,7 @@ void Articulo::CargaListasPrecios(ListaPrecios& Lvw)
                 }
         gDB().CierraRecordset(rs);
     };
-    const QString codigo = sql(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
+    const QString codigo = Q(u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25));
     try {
         if (compras) {
             pasada(SqlListasArticulo(QStringLiteral("C"), codigo), true);
@@ -244,12 +244,13 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
     const QString tipo = compras ? QStringLiteral("C") : QStringLiteral("V");
     // A sale row written or taken off here reaches the points of sale that take prices once the
     // save has committed (the save runs ReplicasListas then).
-    auto replica = [&](long operacion, const QString& lista, const QString& articulo) {
+    auto replica = [&](ModGruposEmp::Operacion operacion, const QString& lista, const QString& articulo) {
         if (compras)
             return;
-        const QString l = sql(lista), t = sql(tipo), a = sql(articulo);
+        const QString l = Q(lista), t = Q(tipo), a = Q(articulo);
         ReplicasListas.push_back(
-            [operacion, l, t, a] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), operacion, l, t, a); });
+            [operacion, l, t, a] { ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS"), operacion,
+                                                                    ModGruposEmp::ClaveCambio::Valores({l, t, a})); });
     };
     auto borra = [&](const QString& sentencia) {
         RecordsetPtr rs;
@@ -260,7 +261,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             const QString articulo = rs->field(QStringLiteral("IdArticulo")).toString();
             rs->deleteCurrent();
             gDB().CierraRecordset(rs);
-            replica(3, lista, articulo);
+            replica(ModGruposEmp::Operacion::Baja, lista, articulo);
             return;
         }
         gDB().CierraRecordset(rs);
@@ -285,22 +286,22 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             ArticuloLista = u.LimitaLargo(texto.mid(barra + 1).trimmed(), 25);
             // Only the article's own row of that supplier list goes: the supplier's code alone
             // may be empty or shared with another article of the list.
-            QString s = QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + sql(CodigoArticulo()) +
-                        QStringLiteral(" and tipolista = ") + sql(tipo) + QStringLiteral(" and IdLista = ") + sql(lista);
+            QString s = QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + Q(CodigoArticulo()) +
+                        QStringLiteral(" and tipolista = ") + Q(tipo) + QStringLiteral(" and IdLista = ") + Q(lista);
             if (!ArticuloLista.isEmpty())
-                s += QStringLiteral(" and idarticuloPROVEEDOR = ") + sql(ArticuloLista);
+                s += QStringLiteral(" and idarticuloPROVEEDOR = ") + Q(ArticuloLista);
             borra(s);
             continue;
         }
         if (!fila.Checked) {
-            borra(QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + sql(ArticuloLista) +
-                  QStringLiteral(" and tipolista = ") + sql(tipo) + QStringLiteral(" and IdLista = ") + sql(lista));
+            borra(QStringLiteral("select TOP 1 * from v_ma_precios where idarticulo = ") + Q(ArticuloLista) +
+                  QStringLiteral(" and tipolista = ") + Q(tipo) + QStringLiteral(" and IdLista = ") + Q(lista));
             continue;
         }
         ArticuloLista = u.LimitaLargo(TxtFields[0].Texto.trimmed(), 25);
         RecordsetPtr rs;
-        gDB().AbrirRecordset(QStringLiteral("Select TOP 1 * from v_ma_precios where idarticulo= ") + sql(ArticuloLista) +
-                                 QStringLiteral(" and IdLista= ") + sql(lista) + QStringLiteral(" and tipolista= ") + sql(tipo),
+        gDB().AbrirRecordset(QStringLiteral("Select TOP 1 * from v_ma_precios where idarticulo= ") + Q(ArticuloLista) +
+                                 QStringLiteral(" and IdLista= ") + Q(lista) + QStringLiteral(" and tipolista= ") + Q(tipo),
                              rs, nullptr, 2, 3);
         if (!rs || !rs->isOpen()) {
             gDB().CierraRecordset(rs);
@@ -312,8 +313,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             rs->setField(QStringLiteral("Nombre"), fila.SubItem(1));
             rs->setField(QStringLiteral("IdArticulo"), ArticuloLista);
             RecordsetPtr otra;
-            gDB().AbrirRecordset(QStringLiteral("select top 1 *  from v_ma_precios where IdLista= ") + sql(lista) +
-                                     QStringLiteral(" and tipolista= ") + sql(tipo),
+            gDB().AbrirRecordset(QStringLiteral("select top 1 *  from v_ma_precios where IdLista= ") + Q(lista) +
+                                     QStringLiteral(" and tipolista= ") + Q(tipo),
                                  otra);
             if (otra && otra->isOpen() && !otra->eof()) {
                 rs->setField(QStringLiteral("ConIva"), otra->field(QStringLiteral("ConIva")));
@@ -330,7 +331,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             rs->setField(QStringLiteral("desdetrigger"), 0);
             rs->update();
             gDB().CierraRecordset(rs);
-            replica(1, lista, ArticuloLista);
+            replica(ModGruposEmp::Operacion::Alta, lista, ArticuloLista);
             continue;
         }
         gDB().CierraRecordset(rs);
@@ -338,7 +339,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         for (int k = 1; k <= 8; ++k)
             pares.append({QStringLiteral("Precio%1").arg(k), num(ModFormato::ValorImporte(fila.SubItem(3 + k)).toString())});
         pares.append({QStringLiteral("Costo"), num(ModFormato::ValorImporte(fila.SubItem(3)).toString())});
-        pares.append({QStringLiteral("IdMoneda"), sql(codigoMoneda(fila.SubItem(12)))});
+        pares.append({QStringLiteral("IdMoneda"), Q(codigoMoneda(fila.SubItem(12)))});
         // Inside the save's transaction: the prices changed, and none another station changed
         // since the list was read.
         if (const auto leido = LeidoListasPrecios.constFind(tipo + QStringLiteral("|") + lista); leido != LeidoListasPrecios.constEnd())
@@ -346,7 +347,7 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         if (pares.isEmpty()) {
             // Nothing the list view holds changed; the save's own cost statement may still have
             // given the row the article's cost, so the row goes to the points of sale as it stands.
-            replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+            replica(ModGruposEmp::Operacion::Alta, lista, u.LimitaLargo(ArticuloLista, 25));
             continue;
         }
         if (preciosAlBorrador()) {
@@ -354,8 +355,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             // what the draft holds for it (or the list's own row): nothing of the list changes live.
             const QString articulo = u.LimitaLargo(ArticuloLista, 25);
             RecordsetPtr actual;
-            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + sql(articulo) +
-                                     QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + sql(lista),
+            gDB().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_PRECIOS WHERE IDARTICULO = ") + Q(articulo) +
+                                     QStringLiteral(" AND TIPOLISTA = 'V' AND IDLISTA = ") + Q(lista),
                                  actual, nullptr, 0, 1, -1, true);
             RecordsetPtr b = Articulos::AbreBorradorLista(articulo, lista);
             if (!b || !actual || !actual->isOpen() || actual->eof()) {
@@ -383,8 +384,8 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
             gDB().CierraRecordset(b);
             const QString condicion = Articulos::CondicionBorradorLista(articulo, lista);
             ReplicasListas.push_back([condicion] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), 1, QString(), QString(), QString(), QString(),
-                                                 QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_PRECIOS_BORRADOR"), ModGruposEmp::Operacion::Alta,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             });
             continue;
         }
@@ -392,14 +393,14 @@ void Articulo::GrabaListasPrecios(ListaPrecios& Lvw)
         for (const ModSQL::ParCampoValor& p : pares)
             asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
         QString s = QStringLiteral("update @admin_v_ma_precios set ") + asignaciones.join(QStringLiteral(", ")) +
-                    QStringLiteral(" where idarticulo = ") + sql(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") +
-                    sql(tipo) + QStringLiteral(" and idlista= ") + sql(lista);
+                    QStringLiteral(" where idarticulo = ") + Q(u.LimitaLargo(ArticuloLista, 25)) + QStringLiteral(" and TipoLista= ") +
+                    Q(tipo) + QStringLiteral(" and idlista= ") + Q(lista);
         long filas = 0;
         gDB().EjecutaConsultaSQL(s, filas);
         // A refused update fails the save it belongs to, never passes for written.
         if (gDB().FalloUltimaSentencia)
             throw gDB().UltimoError;
-        replica(1, lista, u.LimitaLargo(ArticuloLista, 25));
+        replica(ModGruposEmp::Operacion::Alta, lista, u.LimitaLargo(ArticuloLista, 25));
     }
 }
 

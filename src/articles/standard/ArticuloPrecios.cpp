@@ -3,6 +3,7 @@
 // formulas, the article's currency with its local equivalent, and the price history.
 #include "Articulo.h"
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -37,8 +38,6 @@ Currency monto(const QString& texto) { return ModFormato::ValorImporte(texto); }
 Currency guardado(const QString& valor) { return gExtUtil().ValorCurrency(valor); }
 
 const Currency kCien = Currency::fromInt(100);
-
-bool esSI(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 
 } // namespace
 
@@ -351,7 +350,7 @@ void Articulo::CalculaPreciosPolitica()
 
 void Articulo::CargaMoneda()
 {
-    auto usa = [] { return esSI(Cfg(QStringLiteral("UsaMultilesMonedas"))); };
+    auto usa = [] { return EsSIRecortado(Cfg(QStringLiteral("UsaMultilesMonedas"))); };
     paso([&] { CmbMonedaVisible = usa(); });
     paso([&] {
         CmbMoneda.Items.clear();

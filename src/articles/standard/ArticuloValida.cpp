@@ -13,6 +13,7 @@
 #include <optional>
 #include <stdexcept>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
@@ -44,15 +45,13 @@ using ValidaCampos::Rechazo;
 const QString kAviso = QStringLiteral("Aviso al operador...");
 
 bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b, Qt::CaseInsensitive) == 0; }
-bool es(const QString& a, const char* b) { return igual(a, QString::fromLatin1(b)); }
 bool enLista(const QString& nombre, std::initializer_list<const char*> lista)
 {
     for (const char* n : lista)
-        if (es(nombre, n))
+        if (IgualRecortado(nombre, n))
             return true;
     return false;
 }
-QString sql(const QString& texto) { return DB_Dll::SQLValue(texto, QStringLiteral("'")); }
 // A stored value (a recordset field, a configuration value): the stored form.
 Currency cur(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 // A text the operator typed or reads (a field, a cell): the workstation's marks.
@@ -199,47 +198,47 @@ void Validacion::corre()
 bool Validacion::despacha()
 {
     const QString& c = campo;
-    if (es(c, "IDArticulo"))
+    if (IgualRecortado(c, "IDArticulo"))
         return casoCodigo();
-    if (es(c, "CuentaProveedor"))
+    if (IgualRecortado(c, "CuentaProveedor"))
         casoProveedor(false);
     else if (enLista(c, {"CuentaContable", "CuentaContableC"}))
         casoCuenta();
-    else if (es(c, "Costo"))
+    else if (IgualRecortado(c, "Costo"))
         casoCosto();
     else if (enLista(c, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7", "PRECIO8",
                          "IMPUESTOS"}))
         casoPrecio();
     else if (enLista(c, {"UTL_P1", "UTL_P2", "UTL_P3", "UTL_P4", "UTL_P5", "UTL_P6", "UTL_P7", "UTL_P8"}))
         casoMargenClase();
-    else if (es(c, "TasaIVA"))
+    else if (IgualRecortado(c, "TasaIVA"))
         casoTasaIva();
-    else if (es(c, "descripcion")) {
+    else if (IgualRecortado(c, "descripcion")) {
         if (valor.isEmpty())
             rechaza(QStringLiteral(" Debe informar la Descripción! "));
-    } else if (es(c, "INSUMO_Descripcion"))
+    } else if (IgualRecortado(c, "INSUMO_Descripcion"))
         casoInsumoDescripcion();
-    else if (es(c, "INSUMO_IDArticulo"))
+    else if (IgualRecortado(c, "INSUMO_IDArticulo"))
         casoInsumoCodigo();
-    else if (es(c, "INSUMO_IDUnidad"))
+    else if (IgualRecortado(c, "INSUMO_IDUnidad"))
         casoInsumoUnidad();
-    else if (es(c, "INSUMO_ClasePr"))
+    else if (IgualRecortado(c, "INSUMO_ClasePr"))
         casoInsumoClase();
-    else if (es(c, "INSUMO_Cantidad"))
+    else if (IgualRecortado(c, "INSUMO_Cantidad"))
         casoInsumoCantidad();
-    else if (es(c, "IdUnidad"))
+    else if (IgualRecortado(c, "IdUnidad"))
         casoUnidad();
-    else if (es(c, "PoliticaPrecios"))
+    else if (IgualRecortado(c, "PoliticaPrecios"))
         casoPolitica();
-    else if (es(c, "TAREA_IDArticulo"))
+    else if (IgualRecortado(c, "TAREA_IDArticulo"))
         casoTareaCodigo();
-    else if (es(c, "TAREA_MINUTOS"))
+    else if (IgualRecortado(c, "TAREA_MINUTOS"))
         casoTareaMinutos();
-    else if (es(c, "TAREA_SEGUNDOS"))
+    else if (IgualRecortado(c, "TAREA_SEGUNDOS"))
         casoTareaSegundos();
-    else if (es(c, "IDFAMILIA"))
+    else if (IgualRecortado(c, "IDFAMILIA"))
         casoFamilia();
-    else if (es(c, "UTILIDAD"))
+    else if (IgualRecortado(c, "UTILIDAD"))
         casoUtilidad();
     else if (enLista(c, {"UD_CPRA", "UD_STOCK", "UD_TTE"}))
         propagaCoeficientes();
@@ -250,11 +249,11 @@ bool Validacion::despacha()
         casoCodigoBarra();
     else if (enLista(c, {"DTO1", "DTO2", "DTO3", "DTO4", "DTO5", "REC1", "REC2", "REC3"}))
         casoDescuento();
-    else if (es(c, "CodigoArtProveedor"))
+    else if (IgualRecortado(c, "CodigoArtProveedor"))
         casoCodigoArtProveedor();
-    else if (es(c, "IdRubro"))
+    else if (IgualRecortado(c, "IdRubro"))
         casoRubro();
-    else if (es(c, "NLCCuentaProveedor"))
+    else if (IgualRecortado(c, "NLCCuentaProveedor"))
         casoProveedor(true);
     return true;
 }
@@ -325,7 +324,7 @@ void Validacion::articuloHallado(const RecordsetPtr& rs)
     f.mModificacion = true;
     // What the save compares with: the row as shown now. A save of a code the form did not read
     // compares with that article as stored now; the one read keeps its read, or its last save's.
-    if (f.mGrabando && rs && f.Leido.Condicion() != QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs->field(QStringLiteral("IdArticulo")).toString()))
+    if (f.mGrabando && rs && f.Leido.Condicion() != QStringLiteral("IdArticulo = ") + Q(rs->field(QStringLiteral("IdArticulo")).toString()))
         f.TomaLeido(*rs, f.mTablaActiva);
     if (!f.mGrabando && rs) {
         f.TomaLeido(*rs, f.mTablaActiva);
@@ -408,7 +407,7 @@ void Validacion::casoProveedor(bool nuevaLista)
         paso([&] { f.lbldescprov = Articulo::ValorTexto(*rs, QStringLiteral("Descripcion")); });
     QString vista;
     paso([&] { vista = Articulo::ValorTexto(*rs, QStringLiteral("TipoVista")).trimmed(); });
-    if (!es(vista, "PR") && !es(vista, "CL")) {
+    if (!IgualRecortado(vista, "PR") && !IgualRecortado(vista, "CL")) {
         sinDescripcion();
         rechaza(QStringLiteral("El Codigo Ingresado no Corresponde a un Proveedor "));
     }
@@ -490,11 +489,11 @@ void Validacion::casoPrecio()
             convierteClase2Iva();
     }
     // Only the list price and the taxes make the cost; the save's check of every field does not.
-    const bool daCosto = !f.mGrabando && (es(campo, "impuestos") || igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioListaProv.trimmed()));
+    const bool daCosto = !f.mGrabando && (IgualRecortado(campo, "impuestos") || igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioListaProv.trimmed()));
     paso([&] { f.RecalculoCostoPrecios(daCosto); });
     if (igual(campo, QStringLiteral("PRECIO") + f.mClasePrecioVenta.trimmed()))
         ajusteUtilidad();
-    if (!es(campo, "impuestos") && !f.mGrabando)
+    if (!IgualRecortado(campo, "impuestos") && !f.mGrabando)
         paso([&] { f.CalculaPrecio(campo, texto.Texto.trimmed(), false); });
     paso([&] { f.ValorEnPesos(); });
 }
@@ -537,13 +536,13 @@ void Validacion::convierteClase2Iva()
             tasa = monto(QStringLiteral("TASAIVA"));
     });
     const PrecioArticulo::Iva iva{true, tasa};
-    if (es(campo, "PRECIO2")) {
+    if (IgualRecortado(campo, "PRECIO2")) {
         paso([&] {
             const Currency p2 = monto(QStringLiteral("PRECIO2"));
             if (!p2.isZero() && !tasa.isZero())
                 f.SetTexto(QStringLiteral("PRECIO1"), fmt(PrecioArticulo::SinIva(p2, iva)));
         });
-    } else if (es(campo, "PRECIO1")) {
+    } else if (IgualRecortado(campo, "PRECIO1")) {
         paso([&] {
             const Currency p1 = monto(QStringLiteral("PRECIO1"));
             if (!p1.isZero() && !tasa.isZero())
@@ -569,7 +568,7 @@ void Validacion::ajusteUtilidad()
         paso([&] { costo = monto(QStringLiteral("Costo")); });
         paso([&] { util = monto(QStringLiteral("Utilidad")); });
         paso([&] { precio = monto(campoVenta); });
-        if (!es(campo, "COSTO") && !es(campo, "tasaiva")) {
+        if (!IgualRecortado(campo, "COSTO") && !IgualRecortado(campo, "tasaiva")) {
             if (igual(campo, campoVenta) && f.Texto(campoVenta) != f.mPrecioVentaAlEntrar)
                 paso([&] { f.SetTexto(QStringLiteral("Utilidad"), fmt(calPorcUtilidad(costo, util, precio, true))); });
         } else if (politica().isEmpty()) {
@@ -670,7 +669,7 @@ void Validacion::casoFamilia()
         return;
     RecordsetPtr rs;
     paso([&] {
-        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + sql(valor), rs);
+        ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM @admin_V_TA_FAMILIAS WHERE IDFAMILIA = ") + Q(valor), rs);
     });
     if (!hayFila(rs))
         return;
@@ -728,7 +727,7 @@ void Validacion::casoCodigoBarra()
     const bool controla = balanza < 0 || f.ChkFields[balanza].Value == 0;
     if (controla)
         controlCodigoBarra();
-    if (!es(campo, "CodigoBarra"))
+    if (!IgualRecortado(campo, "CodigoBarra"))
         return;
     f.txtCodigoBarra = f.Texto(QStringLiteral("CodigoBarra"));
     if (f.imglogo.isNull())
@@ -765,8 +764,8 @@ void Validacion::controlCodigoBarra()
         paso([&] {
             RecordsetPtr rs;
             // With a condition the lookup takes it as the whole filter; the barcode in its stored form.
-            const QString condicion = QStringLiteral("IDARTICULO <> ") + sql(propio) + QStringLiteral(" AND ") +
-                                      QString::fromLatin1(col) + QStringLiteral(" = ") + sql(barra);
+            const QString condicion = QStringLiteral("IDARTICULO <> ") + Q(propio) + QStringLiteral(" AND ") +
+                                      QString::fromLatin1(col) + QStringLiteral(" = ") + Q(barra);
             if (gDB().ExisteEnTabla(QStringLiteral("V_MA_ARTICULOS"), QString(), QString::fromLatin1(col), &rs,
                                     QVariant(8), condicion, true) &&
                 rs && !rs->eof())
@@ -785,8 +784,8 @@ void Validacion::casoCodigoArtProveedor()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE cuentaproveedor = ") +
-                                       sql(f.Texto(QStringLiteral("cuentaproveedor"))) +
-                                       QStringLiteral(" AND codigoartproveedor = ") + sql(valor),
+                                       Q(f.Texto(QStringLiteral("cuentaproveedor"))) +
+                                       QStringLiteral(" AND codigoartproveedor = ") + Q(valor),
                                    rs);
     });
     int filas = 0;
@@ -810,7 +809,7 @@ void Validacion::casoRubro()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_rubros WHERE idrubro = ") +
-                                       sql(gExtUtil().LimitaLargo(valor, 4)),
+                                       Q(gExtUtil().LimitaLargo(valor, 4)),
                                    rs);
     });
     if (hayFila(rs))
@@ -932,7 +931,7 @@ void Validacion::recalculaCostoInsumo()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ma_articulos WHERE idarticulo = ") +
-                                       sql(gExtUtil().LimitaLargo(codigo, 25)),
+                                       Q(gExtUtil().LimitaLargo(codigo, 25)),
                                    rs);
     });
     if (!hayFila(rs)) {
@@ -1014,7 +1013,7 @@ void Validacion::recalculaCostoTarea()
     RecordsetPtr rs;
     paso([&] {
         ValidaCampos::AbreConsulta(QStringLiteral("SELECT * FROM v_ta_tareas WHERE IdTarea = ") +
-                                       sql(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
+                                       Q(gExtUtil().LimitaLargo(g.TextMatrix(fila, 0), 4)),
                                    rs);
     });
     if (hayFila(rs)) {
@@ -1232,7 +1231,7 @@ void Articulo::TxtFields_GotFocus(int Index)
     Campo& c = TxtFields[Index];
     mControlActivo = &c;
     ConsultaEnabled = !c.Tag.trimmed().isEmpty();
-    if (es(c.DataField, "Costo") && chkCosto != 0) {
+    if (IgualRecortado(c.DataField, "Costo") && chkCosto != 0) {
         c.Locked = true;
         c.ToolTip = QStringLiteral("El Costo se Calcula Automáticamente!!!");
     }
@@ -1245,14 +1244,14 @@ void Articulo::TxtFields_KeyDown(int Index, int KeyCode, int /*Shift*/)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     Campo& c = TxtFields[Index];
-    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+    if (IgualRecortado(c.DataField, "Observaciones") || IgualRecortado(c.DataField, "Notas"))
         return;
     int k = KeyCode;
     if (gExtForm().EsTeclaAceptar(k)) {
         CampoValida(c);
         if (CausaValidacion.size() == TxtFields.size())
             CausaValidacion[Index] = false;
-        if (!mHayError && !es(c.DataField, "idarticulo") && PasaFocoSiguiente) {
+        if (!mHayError && !IgualRecortado(c.DataField, "idarticulo") && PasaFocoSiguiente) {
             try {
                 PasaFocoSiguiente();
             } catch (...) {
@@ -1267,7 +1266,7 @@ void Articulo::TxtFields_KeyPress(int Index, int& KeyAscii)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     const Campo& c = TxtFields[Index];
-    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+    if (IgualRecortado(c.DataField, "Observaciones") || IgualRecortado(c.DataField, "Notas"))
         return;
     if (enLista(c.DataField, {"PRECIO1", "PRECIO2", "PRECIO3", "PRECIO4", "PRECIO5", "PRECIO6", "PRECIO7"})) {
         // A "." or "," is left to the window, which knows where the caret stands
@@ -1286,7 +1285,7 @@ void Articulo::TxtFields_Validate(int Index)
     if (Index < 0 || Index >= TxtFields.size())
         return;
     Campo& c = TxtFields[Index];
-    if (es(c.DataField, "Observaciones") || es(c.DataField, "Notas"))
+    if (IgualRecortado(c.DataField, "Observaciones") || IgualRecortado(c.DataField, "Notas"))
         return;
     if (CausaValidacion.size() != TxtFields.size() || !CausaValidacion[Index])
         return;
@@ -1347,7 +1346,7 @@ void Articulo::VerRelacion()
     for (Campo& etiqueta : lblDesc) {
         for (int i = 0; i < TxtFields.size(); ++i) {
             const Campo& c = TxtFields[i];
-            if (c.DataField.trimmed().isEmpty() || c.Tag.trimmed().isEmpty() || es(c.Tag, "FECHA"))
+            if (c.DataField.trimmed().isEmpty() || c.Tag.trimmed().isEmpty() || IgualRecortado(c.Tag, "FECHA"))
                 continue;
             if (!igual(c.DataField, etiqueta.DataField.trimmed()))
                 continue;
@@ -1358,7 +1357,7 @@ void Articulo::VerRelacion()
             }
             const QString df = c.DataField.trimmed();
             QString tabla = c.Tag.trimmed(), columna = etiqueta.Tag.trimmed(), clave = df;
-            if (es(tabla, "VT_PROVEEDORES")) {
+            if (IgualRecortado(tabla, "VT_PROVEEDORES")) {
                 tabla = QStringLiteral("MA_CUENTAS");
                 columna = QStringLiteral("DESCRIPCION");
                 clave = QStringLiteral("CODIGO");
@@ -1371,7 +1370,7 @@ void Articulo::VerRelacion()
                 gDB().DatosTabla(tabla, codigo, columna, clave, QVariant(8), QString(), true, false).toString();
             etiqueta.Texto = valor;
             etiqueta.ToolTip = valor;
-            if (es(mValidaFamilia, "NO") && valor.isEmpty() && !es(df, "IDFAMILIA")) {
+            if (IgualRecortado(mValidaFamilia, "NO") && valor.isEmpty() && !IgualRecortado(df, "IDFAMILIA")) {
                 mHayError = true;
                 MsgBox(QStringLiteral("Codigo Inexistente, Tabla ") + c.Tag, MsgBoxStyle::Information | MsgBoxStyle::OKOnly,
                        kAviso);

@@ -1,5 +1,6 @@
 #include "Articulo.h"
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -15,16 +16,13 @@ using ModGlobal::gDB;
 
 namespace {
 
-QString sql(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
 QString num(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("@")); }
-bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 
 // The condition of the variants of a parent: a code that begins with the parent's code and "|",
 // compared character for character (no character of the code is a pattern).
 QString variantesDe(const QString& padre)
 {
-    return QStringLiteral("LEFT(IDARTICULO, %1) = ").arg(padre.size() + 1) + sql(padre + QStringLiteral("|"));
+    return QStringLiteral("LEFT(IDARTICULO, %1) = ").arg(padre.size() + 1) + Q(padre + QStringLiteral("|"));
 }
 
 // The same condition as the main database reads it. On the embedded file the codes' own order
@@ -36,18 +34,18 @@ QString variantesAqui(const QString& padre)
 {
     const DB_Dll& db = gDB();
     if (!db.gCnn || db.gCnn->providerName() != QLatin1String("SQLite")) return variantesDe(padre);
-    return QStringLiteral("IDARTICULO >= ") + sql(padre + QStringLiteral("|")) + QStringLiteral(" AND IDARTICULO < ")
-        + sql(padre + QStringLiteral("}")) + QStringLiteral(" AND ") + variantesDe(padre);
+    return QStringLiteral("IDARTICULO >= ") + Q(padre + QStringLiteral("|")) + QStringLiteral(" AND IDARTICULO < ")
+        + Q(padre + QStringLiteral("}")) + QStringLiteral(" AND ") + variantesDe(padre);
 }
 
 // The configuration name of one part of a variant code.
 QString nombreParte(const QString& prefijo, const QString& parte)
 {
     RecordsetPtr rs;
-    gDB().AbrirRecordset(QStringLiteral("SELECT valor FROM TA_CONFIGURACION WHERE LEFT(CLAVE, 10) = ") + sql(prefijo) +
-                             QStringLiteral(" AND DESCRIPCION = ") + sql(parte),
+    gDB().AbrirRecordset(QStringLiteral("SELECT valor FROM TA_CONFIGURACION WHERE LEFT(CLAVE, 10) = ") + Q(prefijo) +
+                             QStringLiteral(" AND DESCRIPCION = ") + Q(parte),
                          rs, nullptr, 0, 1, -1, true);
-    const QString v = hayFila(rs) ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))).trimmed() : QString();
+    const QString v = HayFila(rs) ? gExtUtil().ValorCampoTexto(rs->field(QStringLiteral("valor"))).trimmed() : QString();
     gDB().CierraRecordset(rs);
     return v;
 }
@@ -88,7 +86,7 @@ void Articulo::ActualizaTalleColor(bool modificacion)
         mModificacion = true;
     // The variants that changed go to the points of sale once they landed: at once outside a
     // transaction (the sheet's road), by the save after its commit inside one.
-    QVector<QPair<long, QString>> replicas;
+    QVector<QPair<ModGruposEmp::Operacion, QString>> replicas;
     auto replica = [&] {
         for (const auto& r : replicas) {
             if (db.gCnn && db.gCnn->inTransaction()) {
@@ -96,8 +94,8 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                 continue;
             }
             RunIgnoringErrors({[&] {
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), r.second);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), r.first,
+                                                 ModGruposEmp::ClaveCambio::Donde(r.second));
             }});
         }
     };
@@ -106,11 +104,11 @@ void Articulo::ActualizaTalleColor(bool modificacion)
             const QString padre = gExtUtil().LimitaLargo(Texto(QStringLiteral("IDARTICULO")).trimmed(), 25);
             RecordsetPtr rp;
             tratado([&] {
-                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(padre) +
+                db.AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(padre) +
                                       QStringLiteral(" AND TalleDefault IS NULL"),
                                   rp, nullptr, 0, 1, -1, true);
             });
-            if (hayFila(rp)) {
+            if (HayFila(rp)) {
                 // The row's own identity (ID) is the variant's too: copying it would make every
                 // variant collide with its parent's key.
                 static const char* const kPropias[] = {"Descripcion", "CodigoBarra", "Suspendido", "idarticulo", "imagen",
@@ -121,25 +119,25 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                     for (int i = 0; i < rp->fieldCount(); ++i) {
                         const ColumnInfo& col = rp->columns()[i];
                         const QVariant v = rp->value(i);
-                        if (igual(col.name, QStringLiteral("Descripcion"))) {
+                        if (Igual(col.name, QStringLiteral("Descripcion"))) {
                             descripcion = gExtUtil().ValorCampoTexto(v);
                             continue;
                         }
                         bool propia = false;
                         for (const char* p : kPropias)
-                            propia = propia || igual(col.name, QString::fromLatin1(p));
+                            propia = propia || Igual(col.name, QString::fromLatin1(p));
                         if (propia)
                             continue;
                         QString valor;
                         const int tipo = col.adoType();
                         if (DB_Dll::ADOBoolean(tipo))
-                            valor = v.isNull() ? (igual(col.name, QStringLiteral("CostoInsumoIndependiente")) ? QStringLiteral("0")
+                            valor = v.isNull() ? (Igual(col.name, QStringLiteral("CostoInsumoIndependiente")) ? QStringLiteral("0")
                                                                                                               : QStringLiteral("Null"))
                                                : (gExtUtil().ValorLong(v) != 0 ? QStringLiteral("1") : QStringLiteral("0"));
                         else if (DB_Dll::ADONumeric(tipo) || DB_Dll::ADOCurrency(tipo))
                             valor = v.isNull() ? QStringLiteral("Null") : num(gExtUtil().ValorCampoTexto(v));
                         else
-                            valor = v.isNull() ? QStringLiteral("Null") : sql(gExtUtil().ValorCampoTexto(v));
+                            valor = v.isNull() ? QStringLiteral("Null") : Q(gExtUtil().ValorCampoTexto(v));
                         pares << col.name + QStringLiteral(" = ") + valor;
                     }
                 });
@@ -152,9 +150,9 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                           + QStringLiteral(" AND TALLEDEFAULT IS NOT NULL"),
                                       rv, nullptr, 0, 1, -1, true);
                 });
-                if (hayFila(rv))
-                    replicas.append({1, variantes});
-                if (hayFila(rv)) {
+                if (HayFila(rv))
+                    replicas.append({ModGruposEmp::Operacion::Alta, variantes});
+                if (HayFila(rv)) {
                     for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                         tratado([&] {
                             const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
@@ -166,13 +164,14 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                                               100)
                                                   .trimmed();
                             QStringList asignaciones = pares;
-                            asignaciones << QStringLiteral("DESCRIPCION = ") + sql(d);
+                            asignaciones << QStringLiteral("DESCRIPCION = ") + Q(d);
                             db.EjecutaConsultaSQL(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(",\r\n")) +
-                                                  QStringLiteral(" WHERE IDARTICULO = ") + sql(codigo));
+                                                  QStringLiteral(" WHERE IDARTICULO = ") + Q(codigo));
                             if (db.FalloUltimaSentencia)
                                 TellAfterWrite(db.UltimoError.description(), MsgBoxStyle::OKOnly, QString());
                             else
-                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+                                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                                 ModGruposEmp::ClaveCambio::Valores({Q(codigo)}));
                         });
                     }
                 }
@@ -189,23 +188,23 @@ void Articulo::ActualizaTalleColor(bool modificacion)
                                       + QStringLiteral(" AND TalleDefault IS NOT NULL"),
                                   rv, nullptr, 0, 1, -1, true);
             });
-            if (hayFila(rv))
-                replicas.append({3, variantes});
-            if (hayFila(rv)) {
+            if (HayFila(rv))
+                replicas.append({ModGruposEmp::Operacion::Baja, variantes});
+            if (HayFila(rv)) {
                 for (rv->moveFirst(); !rv->eof(); rv->moveNext()) {
                     const QString codigo = gExtUtil().ValorCampoTexto(rv->field(QStringLiteral("IDARTICULO")));
                     if (codigo.split(QLatin1Char('|')).size() != 4)
                         continue;
                     tratado([&] {
-                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(codigo));
-                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(codigo));
-                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo));
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + Q(codigo));
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + Q(codigo));
+                        db.EjecutaConsultaSQL(QStringLiteral("DELETE FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(codigo));
                         if (db.FalloUltimaSentencia)
                             throw db.UltimoError;
-                        const QString condicion = QStringLiteral("IDARTICULO = ") + sql(codigo);
+                        const QString condicion = QStringLiteral("IDARTICULO = ") + Q(codigo);
                         for (const char* t : {"S_TA_EQUIV", "V_MA_PRECIOS_BORRADOR", "V_MA_ARTICULOS"})
-                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), 3, QString(), QString(), QString(), QString(),
-                                                             QString(), QString(), condicion);
+                            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(t), ModGruposEmp::Operacion::Baja,
+                                                             ModGruposEmp::ClaveCambio::Donde(condicion));
                     });
                 }
             }

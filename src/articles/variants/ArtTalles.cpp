@@ -3,6 +3,7 @@
 
 #include <QCoreApplication>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "Dll_Display.h"
 #include "ModArticulos.h"
@@ -117,8 +118,8 @@ void ArtTalles::Form_Load()
 
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + FiltroArticulosHijos(), rs);
-    const bool hayHijos = hayFila(rs);
-    for (; hayFila(rs); rs->moveNext()) {
+    const bool hayHijos = HayFila(rs);
+    for (; HayFila(rs); rs->moveNext()) {
         if (ModFormato::EsVerdadero(campo(*rs, "suspendido")))
             continue;
         const QString sexo = SexoDeRegistro(*rs);
@@ -126,13 +127,13 @@ void ArtTalles::Form_Load()
             tildaSexo(sexo);
         const QString talle = TalleDeRegistro(*rs);
         for (Item& i : lstTalles)
-            if (igual(i.Text, talle)) {
+            if (IgualRecortado(i.Text, talle)) {
                 i.Checked = true;
                 break;
             }
         const QString color = ColorDeRegistro(*rs);
         for (Item& i : lstColores)
-            if (igual(i.Text, color)) {
+            if (IgualRecortado(i.Text, color)) {
                 i.Checked = true;
                 break;
             }
@@ -164,7 +165,7 @@ void ArtTalles::llenaFila(int fila, const Recordset& rs, bool primeraCarga)
     const QString sexo = SexoDeRegistro(rs);
     const QString talle = TalleDeRegistro(rs);
     LeidoHijos[l25(codigo)].Toma(rs, QStringLiteral("V_MA_ARTICULOS"),
-                                 QStringLiteral("IDARTICULO = ") + sql(rs.field(QStringLiteral("IdArticulo")).toString()));
+                                 QStringLiteral("IDARTICULO = ") + Q(rs.field(QStringLiteral("IdArticulo")).toString()));
     g.SetTextMatrix(fila, ColClave, codigo);
     g.SetTextMatrix(fila, ColCodigo, codigo);
     g.SetTextMatrix(fila, ColWeb, WebDeRegistro(rs));
@@ -234,7 +235,7 @@ void ArtTalles::ConfiguraPestanas()
 void ArtTalles::tildaSexo(const QString& Key)
 {
     for (Item& i : LstSexo)
-        if (igual(i.Key, Key)) {
+        if (IgualRecortado(i.Key, Key)) {
             i.Checked = true;
             return;
         }
@@ -243,7 +244,7 @@ void ArtTalles::tildaSexo(const QString& Key)
 QString ArtTalles::FiltroArticulosHijos() const
 {
     if (UsaProcedencia())
-        return QStringLiteral("PROCEDENCIA = ") + sql(l25(pCodArtPadre.trimmed()));
+        return QStringLiteral("PROCEDENCIA = ") + Q(l25(pCodArtPadre.trimmed()));
     // The parent's code stands for itself: its pattern characters are escaped.
     QString p = pCodArtPadre.trimmed();
     QString patron;
@@ -252,16 +253,17 @@ QString ArtTalles::FiltroArticulosHijos() const
             patron += QLatin1Char('!');
         patron += c;
     }
-    return QStringLiteral("IDARTICULO LIKE ") + sql(patron + QStringLiteral("|%")) + QStringLiteral(" ESCAPE '!'");
+    return QStringLiteral("IDARTICULO LIKE ") + Q(patron + QStringLiteral("|%")) + QStringLiteral(" ESCAPE '!'");
 }
 
 void ArtTalles::ReplicaHijos(bool conPadre)
 {
     // The points of sale take the children as they landed (and the parent, whose web flag goes with them).
     RunIgnoringErrors({[&] {
-        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 1, QString(), QString(), QString(), QString(),
-                                         QString(), QString(), FiltroArticulosHijos());
-        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(l25(pCodArtPadre.trimmed())));
+        ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Alta,
+                                         ModGruposEmp::ClaveCambio::Donde(FiltroArticulosHijos()));
+        if (conPadre) ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                       ModGruposEmp::ClaveCambio::Valores({Q(l25(pCodArtPadre.trimmed()))}));
     }});
 }
 
@@ -311,7 +313,7 @@ void ArtTalles::PintaFila(int Fila)
     int color = kBlanco;
     if (Rt::Val(g.TextMatrix(Fila, ColSuspendido)) == 1)
         color = kRojo;
-    else if (!pCodArtSeleccionado.trimmed().isEmpty() && igual(pCodArtSeleccionado, g.TextMatrix(Fila, ColCodigo)))
+    else if (!pCodArtSeleccionado.trimmed().isEmpty() && IgualRecortado(pCodArtSeleccionado, g.TextMatrix(Fila, ColCodigo)))
         color = kAmarillo;
     for (int c = ColCodigo; c < g.Cols(); ++c)
         g.SetCellBackColor(Fila, c, color);
@@ -326,7 +328,7 @@ void ArtTalles::PintaFilas()
             PintaFila(r);
     if (!pCodArtSeleccionado.trimmed().isEmpty())
         for (int r = 1; r < g.Rows(); ++r)
-            if (igual(g.TextMatrix(r, ColCodigo), pCodArtSeleccionado)) {
+            if (IgualRecortado(g.TextMatrix(r, ColCodigo), pCodArtSeleccionado)) {
                 g.Row = r;
                 g.Col = ColCodigo;
                 break;
@@ -398,12 +400,12 @@ void ArtTalles::cargarArticulos()
     db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE ") + FiltroArticulosHijos() +
                             QStringLiteral(" order by idarticulo"),
                         rs);
-    for (; hayFila(rs); rs->moveNext()) {
+    for (; HayFila(rs); rs->moveNext()) {
         const QString codigo = campo(*rs, "IdArticulo");
         Mensaje(codigo, false);
         bool esta = false;
         for (int r = 1; r < g.Rows() && !esta; ++r)
-            esta = igual(g.TextMatrix(r, ColCodigo), codigo);
+            esta = IgualRecortado(g.TextMatrix(r, ColCodigo), codigo);
         if (esta)
             continue;
         const int fila = g.Rows() - 1;
@@ -606,7 +608,7 @@ void ArtTalles::generar(bool suspende)
                 g.SetTextMatrix(f, ColProcedencia, ArmaProcedencia(s, t));
                 g.SetTextMatrix(f, ColSuspendido, QStringLiteral("0"));
                 QString buscado = codigo;
-                if (ModArticulos::ExisteArticulo(buscado, rs, true) && hayFila(rs)) {
+                if (ModArticulos::ExisteArticulo(buscado, rs, true) && HayFila(rs)) {
                     g.SetTextMatrix(f, ColBarra, campo(*rs, "codigobarra"));
                     g.SetTextMatrix(f, ColWeb, WebDeRegistro(*rs));
                 } else {
@@ -665,15 +667,16 @@ void ArtTalles::suspender(int parte, const QString& valor)
         db().AbrirRecordset(QStringLiteral("select idarticulo,suspendido from v_ma_articulos where ") + FiltroArticulosHijos() +
                                 QStringLiteral(" order by idarticulo"),
                             rs, db().gCnn, 2, 3, -1, true);
-        for (; hayFila(rs); rs->moveNext()) {
+        for (; HayFila(rs); rs->moveNext()) {
             const QString codigo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
             const QStringList p = codigo.split(QLatin1Char('|'));
             Mensaje(codigo, false);
             if (p.size() == 4 && Rt::Val(util().ValorCampoTexto(rs->field(QStringLiteral("suspendido")))) == 0 &&
-                igual(p.at(parte), valor)) {
+                IgualRecortado(p.at(parte), valor)) {
                 rs->setField(QStringLiteral("suspendido"), 1);
                 rs->update();
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), 2, sql(codigo));
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion,
+                                                 ModGruposEmp::ClaveCambio::Valores({Q(codigo)}));
             }
         }
         c.commitTransaction();

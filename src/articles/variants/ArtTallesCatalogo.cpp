@@ -5,7 +5,7 @@
 #include <QHash>
 #include <QRegularExpression>
 
-
+#include "Breves.h"
 #include "Currency.h"
 #include "ModConfiguracion.h"
 #include "ModSQL.h"
@@ -32,7 +32,7 @@ QString ArtTalles::nombrePorCodigo(const char* prefijo, const QString& codigo)
                             QStringLiteral("' AND DESCRIPCION = '") + c.replace(QLatin1Char('\''), QLatin1String("''")) +
                             QStringLiteral("'"),
                         rs);
-    const QString r = hayFila(rs) ? campo(*rs, "valor") : QString();
+    const QString r = HayFila(rs) ? campo(*rs, "valor") : QString();
     db().CierraRecordset(rs);
     return r;
 }
@@ -77,13 +77,13 @@ void ArtTalles::cargaTalles()
     SelTalle = -1;
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'TALLE_ART_%' ORDER BY valor"), rs);
-    for (; hayFila(rs); rs->moveNext())
+    for (; HayFila(rs); rs->moveNext())
         lstTalles.append({QString(), util().ValorCampoTexto(rs->field(QStringLiteral("VALOR"))), false, -1});
     db().CierraRecordset(rs);
     if (lstTalles.isEmpty() && pLados) {
         GrabaCfg(QStringLiteral("TALLE_ART_UNICO"), QStringLiteral("UNICO"), QString(), false, QStringLiteral("DATOS"), true,
                  false);
-        corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoTalle()) +
+        corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + Q(NuevoTalle()) +
               QStringLiteral(" WHERE CLAVE = 'TALLE_ART_UNICO'"));
         lstTalles.append({QString(), QStringLiteral("UNICO"), false, -1});
     }
@@ -95,7 +95,7 @@ void ArtTalles::cargaColores()
     SelColor = -1;
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'COLOR_ART_%'  order by Valor "), rs);
-    for (; hayFila(rs); rs->moveNext()) {
+    for (; HayFila(rs); rs->moveNext()) {
         const QString valor = util().ValorCampoTexto(rs->field(QStringLiteral("VALOR")));
         Mensaje(valor, false);
         int color = int(util().ValorLong(util().ValorCampo(rs->field(QStringLiteral("VALORAUX")))));
@@ -107,7 +107,7 @@ void ArtTalles::cargaColores()
     if (lstColores.isEmpty() && pLados) {
         GrabaCfg(QStringLiteral("COLOR_ART_UNICO"), QStringLiteral("UNICO"), QStringLiteral("-2147483633"), false,
                  QStringLiteral("DATOS"), true, false);
-        corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + sql(NuevoColor()) +
+        corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") + Q(NuevoColor()) +
               QStringLiteral(" WHERE CLAVE = 'COLOR_ART_UNICO'"));
         lstColores.append({QString(), QStringLiteral("UNICO"), false, kNegro});
     }
@@ -121,7 +121,7 @@ QString ArtTalles::nuevoCodigo(const char* prefijo)
                             QLatin1String(prefijo) + QStringLiteral("' "),
                         rs);
     QString r = l25(QStringLiteral("1"));
-    if (hayFila(rs)) {
+    if (HayFila(rs)) {
         const Currency maximo = util().ValorCurrency(util().ValorCampo(rs->field(QStringLiteral("Descripcion"))));
         r = l25(QString::number(maximo.toDouble() + 1, 'f', 0));
     }
@@ -142,22 +142,22 @@ QString ArtTalles::grabaEntrada(const char* prefijo, const QString& nombre, cons
         // next free one, and no row stays without it.
         cnn->beginTransaction();
         RecordsetPtr rs;
-        db().AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave), rs);
-        const bool existe = hayFila(rs) && !campo(*rs, "VALOR").isEmpty();
-        const bool hayFilaVacia = hayFila(rs);
+        db().AbrirRecordset(QStringLiteral("SELECT VALOR FROM TA_CONFIGURACION WHERE CLAVE = ") + Q(clave), rs);
+        const bool existe = HayFila(rs) && !campo(*rs, "VALOR").isEmpty();
+        const bool hayFilaVacia = HayFila(rs);
         db().CierraRecordset(rs);
         if (existe) {
             // An entry of that name keeps its code.
-            cnn->execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = ") + sql(nombre) +
-                         (colorAux.isEmpty() ? QString() : QStringLiteral(", VALORAUX = ") + sql(colorAux)) +
-                         QStringLiteral(" WHERE CLAVE = ") + sql(clave));
+            cnn->execute(QStringLiteral("UPDATE TA_CONFIGURACION SET VALOR = ") + Q(nombre) +
+                         (colorAux.isEmpty() ? QString() : QStringLiteral(", VALORAUX = ") + Q(colorAux)) +
+                         QStringLiteral(" WHERE CLAVE = ") + Q(clave));
         } else {
-            if (hayFilaVacia) cnn->execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave));
+            if (hayFilaVacia) cnn->execute(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Q(clave));
             cnn->execute(QStringLiteral("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR, VALORAUX, DESCRIPCION, "
                                         "PoliticaNegocio) VALUES ('DATOS', ") +
-                         sql(clave) + QStringLiteral(", ") + sql(nombre) + QStringLiteral(", ") +
-                         (colorAux.isEmpty() ? QStringLiteral("NULL") : sql(colorAux)) + QStringLiteral(", ") +
-                         sql(nuevoCodigo(prefijo)) + QStringLiteral(", 0)"));
+                         Q(clave) + QStringLiteral(", ") + Q(nombre) + QStringLiteral(", ") +
+                         (colorAux.isEmpty() ? QStringLiteral("NULL") : Q(colorAux)) + QStringLiteral(", ") +
+                         Q(nuevoCodigo(prefijo)) + QStringLiteral(", 0)"));
         }
         cnn->commitTransaction();
     } catch (const ProgramError& e) {
@@ -174,10 +174,10 @@ bool ArtTalles::nombreDeOtro(const char* prefijo, const QString& nombre, const Q
 {
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT DESCRIPCION FROM TA_CONFIGURACION WHERE CLAVE = ") +
-                            sql(QLatin1String(prefijo) + nombre.trimmed()),
+                            Q(QLatin1String(prefijo) + nombre.trimmed()),
                         rs, nullptr, 0, 1);
     bool otro = false;
-    for (; hayFila(rs) && !otro; rs->moveNext())
+    for (; HayFila(rs) && !otro; rs->moveNext())
         otro = util().ValorCampoTexto(rs->field(QStringLiteral("DESCRIPCION"))).trimmed() != codigo.trimmed();
     db().CierraRecordset(rs);
     return otro;
@@ -187,9 +187,9 @@ bool ArtTalles::existeCodigo(const char* prefijo, const QString& codigo)
 {
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT CLAVE FROM TA_CONFIGURACION WHERE LEFT(CLAVE,10) = '") + QLatin1String(prefijo) +
-                            QStringLiteral("' AND DESCRIPCION = ") + sql(l25(codigo.trimmed())),
+                            QStringLiteral("' AND DESCRIPCION = ") + Q(l25(codigo.trimmed())),
                         rs);
-    const bool hay = hayFila(rs);
+    const bool hay = HayFila(rs);
     db().CierraRecordset(rs);
     return hay;
 }
@@ -198,9 +198,9 @@ QString ArtTalles::codigoPorNombre(const char* prefijo, const QString& valor)
 {
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("select clave,valor,descripcion from ta_configuracion where left(clave,10) = '") +
-                            QLatin1String(prefijo) + QStringLiteral("' and LTRIM(RTRIM(valor)) = ") + sql(valor),
+                            QLatin1String(prefijo) + QStringLiteral("' and LTRIM(RTRIM(valor)) = ") + Q(valor),
                         rs);
-    const QString r = hayFila(rs) ? campo(*rs, "Descripcion") : QString();
+    const QString r = HayFila(rs) ? campo(*rs, "Descripcion") : QString();
     db().CierraRecordset(rs);
     return r;
 }
@@ -230,9 +230,9 @@ void ArtTalles::lstColores_Click(int Indice)
     if (!txtNombre.trimmed().isEmpty()) {
         RecordsetPtr rs;
         db().AbrirRecordset(QStringLiteral("SELECT VALORAUX FROM TA_CONFIGURACION WHERE CLAVE = ") +
-                                sql(QLatin1String(kColor) + txtNombre.trimmed()),
+                                Q(QLatin1String(kColor) + txtNombre.trimmed()),
                             rs);
-        if (hayFila(rs))
+        if (HayFila(rs))
             txtColor = util().ValorCampoTexto(rs->field(QStringLiteral("VALORAUX")));
         db().CierraRecordset(rs);
     }
@@ -329,12 +329,12 @@ void ArtTalles::cmdNuevoColor_Click()
     }
     // The catalogue row and the children that carry the old name are renamed together or not at all.
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
-        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kColor) + nombre) +
-             QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(", VALORAUX = ") +
-             sql(QString::number(txtColorFondo)) + QStringLiteral(" WHERE DESCRIPCION = ") +
-             sql(l25(lblCodColor.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'COLOR_ART_'"),
-         QStringLiteral("UPDATE V_MA_ARTICULOS SET COLORDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
-             FiltroArticulosHijos() + QStringLiteral(" AND ColorDefault = ") + sql(anterior)},
+        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + Q(QLatin1String(kColor) + nombre) +
+             QStringLiteral(", VALOR = ") + Q(nombre) + QStringLiteral(", VALORAUX = ") +
+             Q(QString::number(txtColorFondo)) + QStringLiteral(" WHERE DESCRIPCION = ") +
+             Q(l25(lblCodColor.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'COLOR_ART_'"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET COLORDEFAULT = ") + Q(nombre) + QStringLiteral(" WHERE ") +
+             FiltroArticulosHijos() + QStringLiteral(" AND ColorDefault = ") + Q(anterior)},
         false);
     if (r.HuboError) {
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
@@ -378,11 +378,11 @@ void ArtTalles::cmdNuevoTalle_Click()
     }
     // The catalogue row and the children that carry the old name are renamed together or not at all.
     const ModSQL::ResultadoScript r = ModSQL::GActualizarDatoScript(
-        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + sql(QLatin1String(kTalle) + nombre) +
-             QStringLiteral(", VALOR = ") + sql(nombre) + QStringLiteral(" WHERE DESCRIPCION = ") +
-             sql(l25(lblCodTalle.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'TALLE_ART_'"),
-         QStringLiteral("UPDATE V_MA_ARTICULOS SET TALLEDEFAULT = ") + sql(nombre) + QStringLiteral(" WHERE ") +
-             FiltroArticulosHijos() + QStringLiteral(" AND talledefault = ") + sql(anterior)},
+        {QStringLiteral("UPDATE TA_CONFIGURACION SET CLAVE = ") + Q(QLatin1String(kTalle) + nombre) +
+             QStringLiteral(", VALOR = ") + Q(nombre) + QStringLiteral(" WHERE DESCRIPCION = ") +
+             Q(l25(lblCodTalle.trimmed())) + QStringLiteral(" AND LEFT(CLAVE,10) = 'TALLE_ART_'"),
+         QStringLiteral("UPDATE V_MA_ARTICULOS SET TALLEDEFAULT = ") + Q(nombre) + QStringLiteral(" WHERE ") +
+             FiltroArticulosHijos() + QStringLiteral(" AND talledefault = ") + Q(anterior)},
         false);
     if (r.HuboError) {
         MsgBoxTemporal(r.DescripcionError.isEmpty() ? QStringLiteral("Error") : r.DescripcionError, 0, QStringLiteral("ATENCION"), 0);
@@ -409,13 +409,13 @@ void ArtTalles::cmdEliminarColor_Click()
         return;
     // A child carries the colour's code as the last part of its own code (older ones its name).
     const QString codigo = CodigoColor(nombre).trimmed();
-    if (usadoPorArticulos(QStringLiteral("IDARTICULO LIKE ") + sql(QStringLiteral("%|") + nombre + QStringLiteral("%")),
+    if (usadoPorArticulos(QStringLiteral("IDARTICULO LIKE ") + Q(QStringLiteral("%|") + nombre + QStringLiteral("%")),
                           codigo.isEmpty() ? QString() : QStringLiteral("%|%|%|") + codigo)) {
         aviso(QStringLiteral("No puede eliminar el color ya que hay articulos que lo utilizan!"));
         return;
     }
     // "Eliminado" only when the row went.
-    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
+    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Q(clave)));
     if (!e.isEmpty()) {
         MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
         return;
@@ -434,10 +434,10 @@ bool ArtTalles::usadoPorArticulos(const QString& condicion, const QString& patro
 {
     QString usos = QStringLiteral("SELECT IDARTICULO FROM V_MA_ARTICULOS WHERE ") + condicion;
     if (!patronCodigo.isEmpty())
-        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + sql(patronCodigo);
+        usos += QStringLiteral(" OR RTRIM(IDARTICULO) LIKE ") + Q(patronCodigo);
     RecordsetPtr rs;
     db().AbrirRecordset(usos, rs);
-    const bool usado = hayFila(rs);
+    const bool usado = HayFila(rs);
     db().CierraRecordset(rs);
     return usado;
 }
@@ -457,13 +457,13 @@ void ArtTalles::cmdEliminarTalle_Click()
     // A child carries the size's code as the third part of its own code, and its name as its
     // default size: a size in use stays, so that its code is never given to another size.
     const QString codigo = CodigoTalle(nombre).trimmed();
-    if (usadoPorArticulos(QStringLiteral("TALLEDEFAULT = ") + sql(nombre),
+    if (usadoPorArticulos(QStringLiteral("TALLEDEFAULT = ") + Q(nombre),
                           codigo.isEmpty() ? QString() : QStringLiteral("%|%|") + codigo + QStringLiteral("|%"))) {
         aviso(QStringLiteral("No puede eliminar el talle ya que hay articulos que lo utilizan!"));
         return;
     }
     // "Eliminado" only when the row went.
-    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + sql(clave)));
+    const QString e = errorDe(corre(QStringLiteral("DELETE FROM TA_CONFIGURACION WHERE CLAVE = ") + Q(clave)));
     if (!e.isEmpty()) {
         MsgBoxTemporal(e, 0, QStringLiteral("ATENCION"), 0);
         return;
@@ -504,7 +504,7 @@ void ArtTalles::Renumerar()
         db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE '") + QLatin1String(c.patron) +
                                 QStringLiteral("' AND DESCRIPCION IS NULL ORDER BY CLAVE"),
                             rs, db().gCnn, 2, 3, -1, true);
-        for (; hayFila(rs); rs->moveNext()) {
+        for (; HayFila(rs); rs->moveNext()) {
             QString codigo = (this->*c.codigo)(util().ValorCampoTexto(rs->field(QStringLiteral("VALOR"))).trimmed());
             Mensaje(codigo, false);
             if (codigo.isEmpty())
@@ -518,7 +518,7 @@ void ArtTalles::Renumerar()
     db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO LIKE '%|%' AND NOT TalleDefault IS NULL "
                                        "ORDER BY IDARTICULO"),
                         rs, db().gCnn, 2, 3, -1, true);
-    while (hayFila(rs)) {
+    while (HayFila(rs)) {
         const QString viejo = util().ValorCampoTexto(rs->field(QStringLiteral("IdArticulo")));
         const QStringList p = viejo.split(QLatin1Char('|'));
         bool borrado = false;
@@ -526,9 +526,9 @@ void ArtTalles::Renumerar()
         DbProvider* cnn = db().gCnn.get();
         bool propia = false;
         const int previos = ModGruposEmp::CambiosEnTransaccion();
-        auto journal = [](const char* tabla, long op, const QString& codigo) {
-            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(tabla), op, QString(), QString(), QString(), QString(), QString(),
-                                             QString(), QStringLiteral("IDARTICULO = ") + sql(codigo));
+        auto journal = [](const char* tabla, ModGruposEmp::Operacion op, const QString& codigo) {
+            ModGruposEmp::ActualizaGEmpresas(QString::fromLatin1(tabla), op,
+                                             ModGruposEmp::ClaveCambio::Donde(QStringLiteral("IDARTICULO = ") + Q(codigo)));
         };
         // A row that can't be written (a code already taken, a row changed meanwhile) is left as
         // it was; the repair goes on with the next child.
@@ -545,20 +545,20 @@ void ArtTalles::Renumerar()
                 const QString codColor = CodigoColor(color.trimmed()).trimmed();
                 const QString codTalle = CodigoTalle(p[2].trimmed()).trimmed();
                 const QString nuevo = p[0] + QLatin1Char('|') + p[1] + QLatin1Char('|') + codTalle + QLatin1Char('|') + codColor;
-                corre(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + sql(viejo));
-                corre(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + sql(viejo));
-                journal("S_TA_EQUIV", 3, viejo);
-                journal("V_MA_PRECIOS_BORRADOR", 3, viejo);
+                corre(QStringLiteral("DELETE FROM s_ta_equiv WHERE idarticulo = ") + Q(viejo));
+                corre(QStringLiteral("DELETE FROM V_MA_Precios_Borrador WHERE idarticulo = ") + Q(viejo));
+                journal("S_TA_EQUIV", ModGruposEmp::Operacion::Baja, viejo);
+                journal("V_MA_PRECIOS_BORRADOR", ModGruposEmp::Operacion::Baja, viejo);
                 if (!codColor.isEmpty() && !codTalle.isEmpty()) {
                     rs->setField(QStringLiteral("IdArticulo"), nuevo);
                     rs->setField(QStringLiteral("talledefault"), p[2]);
                     rs->update();
-                    if (nuevo != viejo) journal("V_MA_ARTICULOS", 3, viejo);
-                    journal("V_MA_ARTICULOS", 2, nuevo);
+                    if (nuevo != viejo) journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Baja, viejo);
+                    journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Modificacion, nuevo);
                 } else {
                     rs->deleteCurrent();
                     borrado = true;
-                    journal("V_MA_ARTICULOS", 3, viejo);
+                    journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Baja, viejo);
                 }
             } else if (p.size() == 4) {
                 // The child's own parent gives the description; the open parent's when it is gone.
@@ -578,7 +578,7 @@ void ArtTalles::Renumerar()
                 rs->setField(QStringLiteral("Descripcion"), d);
                 rs->setField(QStringLiteral("talledefault"), talle);
                 rs->update();
-                journal("V_MA_ARTICULOS", 2, viejo);
+                journal("V_MA_ARTICULOS", ModGruposEmp::Operacion::Modificacion, viejo);
             }
             if (propia) {
                 cnn->commitTransaction();

@@ -1,6 +1,7 @@
 #include "ArtTalles.h"
 #include "ArtTallesComun.h"
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "ExtForm.h"
 #include "ModArticulos.h"
@@ -161,7 +162,7 @@ void ArtTalles::MsflexKey(int KeyCode)
             return;
         QString codigo = g.TextMatrix(g.Row, ColCodigo).trimmed();
         RecordsetPtr rs;
-        if (ModArticulos::ExisteArticulo(codigo, rs, false) && hayFila(rs))
+        if (ModArticulos::ExisteArticulo(codigo, rs, false) && HayFila(rs))
             for (const char* c : {"SUSPENDIDO", "SuspendidoC", "SuspendidoV"}) {
                 rs->setField(QLatin1String(c), 1);
                 rs->update();
@@ -249,7 +250,7 @@ void ArtTalles::CargaFilaArticulo(int Fila, const QString& Codigo)
     Grilla& g = MSFlexGrid1;
     QString codigo = Codigo;
     RecordsetPtr rs;
-    if (Fila < 1 || Fila >= g.Rows() || !ModArticulos::ExisteArticulo(codigo, rs, true) || !hayFila(rs)) {
+    if (Fila < 1 || Fila >= g.Rows() || !ModArticulos::ExisteArticulo(codigo, rs, true) || !HayFila(rs)) {
         db().CierraRecordset(rs);
         return;
     }
@@ -406,16 +407,16 @@ void ArtTalles::CargaArticulosSimilares()
 {
     const QString texto = txtConsultar.trimmed();
     QString s = QStringLiteral("SELECT IDARTICULO, DESCRIPCION, CODIGOBARRA FROM V_MA_ARTICULOS WHERE IDARTICULO <> ") +
-                sql(l25(pCodArtPadre.trimmed())) + FiltroDescripcionSimilar();
+                Q(l25(pCodArtPadre.trimmed())) + FiltroDescripcionSimilar();
     if (!texto.isEmpty()) {
-        const QString patron = sql(QLatin1Char('%') + texto + QLatin1Char('%'));
+        const QString patron = Q(QLatin1Char('%') + texto + QLatin1Char('%'));
         s += QStringLiteral(" or (IDARTICULO LIKE ") + patron + QStringLiteral(" OR DESCRIPCION LIKE ") + patron +
              QStringLiteral(" OR CODIGOBARRA LIKE ") + patron + QStringLiteral(")");
     }
     s += QStringLiteral(" ORDER BY DESCRIPCION, IDARTICULO");
     RecordsetPtr rs;
     db().AbrirRecordset(s, rs);
-    for (; hayFila(rs); rs->moveNext())
+    for (; HayFila(rs); rs->moveNext())
         lstConsultar.append({campo(*rs, "IDARTICULO"), campo(*rs, "DESCRIPCION"), campo(*rs, "CODIGOBARRA"), false});
     db().CierraRecordset(rs);
     if (!lstConsultar.isEmpty())
@@ -430,10 +431,10 @@ QString ArtTalles::FiltroDescripcionSimilar() const
         const QString p = w.trimmed();
         if (p.isEmpty() || EsPalabraTalle(p))
             continue;
-        r += QStringLiteral(" AND DESCRIPCION LIKE ") + sql(QLatin1Char('%') + p + QLatin1Char('%'));
+        r += QStringLiteral(" AND DESCRIPCION LIKE ") + Q(QLatin1Char('%') + p + QLatin1Char('%'));
     }
     if (r.isEmpty())
-        r = QStringLiteral(" AND DESCRIPCION LIKE ") + sql(QLatin1Char('%') + desc + QLatin1Char('%'));
+        r = QStringLiteral(" AND DESCRIPCION LIKE ") + Q(QLatin1Char('%') + desc + QLatin1Char('%'));
     return r;
 }
 
@@ -491,7 +492,7 @@ QString ArtTalles::BuscaClaveSexo(const QString& Texto) const
     if (t.isEmpty())
         return QString();
     for (const Item& i : LstSexo)
-        if (igual(i.Key, t) || igual(i.Text, t))
+        if (IgualRecortado(i.Key, t) || IgualRecortado(i.Text, t))
             return i.Key;
     QString r;
     for (const Item& i : LstSexo)
@@ -553,7 +554,7 @@ QString ArtTalles::AgregaSexo(const QString& Texto)
 bool ArtTalles::ExisteSexo(const QString& Clave, const QString& Texto) const
 {
     for (const Item& i : LstSexo)
-        if (igual(i.Key, Clave) || igual(i.Text, Texto))
+        if (IgualRecortado(i.Key, Clave) || IgualRecortado(i.Text, Texto))
             return true;
     return false;
 }
@@ -571,7 +572,7 @@ QString ArtTalles::AgregaValorCatalogo(const QString& Prefijo, const QString& Te
         return valor;
     GrabaCfg(clave, valor, color ? QString::number(kBlanco) : QString(), false, QStringLiteral("DATOS"), true, false);
     const QString e = errorDe(corre(QStringLiteral("UPDATE TA_CONFIGURACION SET DESCRIPCION = ") +
-                                    sql(color ? NuevoColor() : NuevoTalle()) + QStringLiteral(" WHERE CLAVE = ") + sql(clave)));
+                                    Q(color ? NuevoColor() : NuevoTalle()) + QStringLiteral(" WHERE CLAVE = ") + Q(clave)));
     if (!e.isEmpty()) {
         aviso(e, 16);
         return QString();
@@ -585,15 +586,15 @@ QString ArtTalles::BuscaValorCatalogo(const QString& Prefijo, const QString& Tex
     const QString t = Texto.trimmed().toUpper();
     if (t.isEmpty())
         return QString();
-    const QString patron = sql(QLatin1Char('%') + t + QLatin1Char('%'));
+    const QString patron = Q(QLatin1Char('%') + t + QLatin1Char('%'));
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT TOP 1 Valor FROM TA_CONFIGURACION WHERE LEFT(CLAVE,") +
-                            QString::number(Prefijo.size()) + QStringLiteral(") = ") + sql(Prefijo) +
-                            QStringLiteral(" AND (UPPER(VALOR) = ") + sql(t) + QStringLiteral(" OR UPPER(DESCRIPCION) = ") + sql(t) +
+                            QString::number(Prefijo.size()) + QStringLiteral(") = ") + Q(Prefijo) +
+                            QStringLiteral(" AND (UPPER(VALOR) = ") + Q(t) + QStringLiteral(" OR UPPER(DESCRIPCION) = ") + Q(t) +
                             QStringLiteral(" OR UPPER(VALOR) LIKE ") + patron + QStringLiteral(" OR UPPER(DESCRIPCION) LIKE ") +
                             patron + QStringLiteral(") ORDER BY Valor"),
                         rs);
-    const QString valor = hayFila(rs) ? campo(*rs, "valor") : QString();
+    const QString valor = HayFila(rs) ? campo(*rs, "valor") : QString();
     db().CierraRecordset(rs);
     return valor;
 }
@@ -601,7 +602,7 @@ QString ArtTalles::BuscaValorCatalogo(const QString& Prefijo, const QString& Tex
 bool ArtTalles::ArticuloEnGrilla(const QString& Codigo) const
 {
     for (int r = 1; r < MSFlexGrid1.Rows(); ++r)
-        if (igual(MSFlexGrid1.TextMatrix(r, ColCodigo), Codigo))
+        if (IgualRecortado(MSFlexGrid1.TextMatrix(r, ColCodigo), Codigo))
             return true;
     return false;
 }

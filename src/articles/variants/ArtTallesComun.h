@@ -2,6 +2,7 @@
 
 #include <QString>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
 #include "ModGlobal.h"
@@ -16,15 +17,12 @@ namespace ArtTallesComun {
 
 inline DB_Dll& db() { return ModGlobal::gDB(); }
 inline ExtUtil& util() { return gExtUtil(); }
-inline QString sql(const QString& t) { return DB_Dll::SQLValue(t, QStringLiteral("'")); }
 inline QString l25(const QString& t) { return util().LimitaLargo(t, 25); }
 inline QString corta(const QString& t, int n) { return util().CortaTexto(t, n); }
 inline QString campo(const Recordset& rs, const char* nombre)
 {
     return util().ValorCampoTexto(rs.field(QLatin1String(nombre))).trimmed();
 }
-inline bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
-inline bool igual(const QString& a, const QString& b) { return a.trimmed().compare(b.trimmed(), Qt::CaseInsensitive) == 0; }
 inline void aviso(const QString& texto, int estilo = 64) { MsgBoxTemporal(texto, estilo, QStringLiteral("Aviso"), 0); }
 // The first error the statement left on the connection, "" when it ran.
 inline QString errorDe(long afectados)

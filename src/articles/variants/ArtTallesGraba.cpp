@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "Breves.h"
 #include "CodigoGuardado.h"
 #include "Conversions.h"
 #include "Dll_Display.h"
@@ -86,12 +87,12 @@ bool ArtTalles::grabaFilas(bool procedencia)
     QVector<Cambio> cambios;
     // What the points of sale are to receive of it: each child by its key (a child whose code
     // changed leaves its old one), the family's web flag by the same condition.
-    std::vector<std::pair<long, QString>> replicas;
+    std::vector<std::pair<ModGruposEmp::Operacion, QString>> replicas;
     QStringList claves(g.Rows());
-    const QString padre = sql(l25(pCodArtPadre.trimmed()));
+    const QString padre = Q(l25(pCodArtPadre.trimmed()));
     RecordsetPtr rsPadre;
     db().AbrirRecordset(QStringLiteral("SELECT idarticulo FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre, rsPadre);
-    const bool hayPadre = hayFila(rsPadre);
+    const bool hayPadre = HayFila(rsPadre);
     db().CierraRecordset(rsPadre);
     for (int r = 1; r < g.Rows(); ++r) {
         QString codigo = (procedencia ? g.TextMatrix(r, ColProcedencia) : g.TextMatrix(r, ColCodigo)).trimmed();
@@ -114,20 +115,20 @@ bool ArtTalles::grabaFilas(bool procedencia)
             Cambio u;
             u.clave = l25(clave);
             if (!procedencia)
-                u.pares.append({QStringLiteral("IDARTICULO"), sql(l25(codigo))});
-            u.pares.append({QStringLiteral("DESCRIPCION"), sql(corta(celda(ColDescripcion), 100))});
-            u.pares.append({QStringLiteral("CODIGOBARRA"), sql(l25(celda(ColBarra)))});
+                u.pares.append({QStringLiteral("IDARTICULO"), Q(l25(codigo))});
+            u.pares.append({QStringLiteral("DESCRIPCION"), Q(corta(celda(ColDescripcion), 100))});
+            u.pares.append({QStringLiteral("CODIGOBARRA"), Q(l25(celda(ColBarra)))});
             u.pares.append({QStringLiteral("SUSPENDIDO"), QString::number(qint64(Rt::Val(celda(ColSuspendido))))});
-            u.pares.append({QStringLiteral("SexoDefault"), sql(corta(celda(ColSexo), 1))});
-            u.pares.append({QStringLiteral("TalleDefault"), sql(corta(celda(ColTalle), 50))});
-            u.pares.append({QStringLiteral("ColorDefault"), sql(corta(celda(ColColor), 50))});
-            u.pares.append({QStringLiteral("CodigoArtProveedor"), sql(corta(celda(ColProveedor), 50))});
+            u.pares.append({QStringLiteral("SexoDefault"), Q(corta(celda(ColSexo), 1))});
+            u.pares.append({QStringLiteral("TalleDefault"), Q(corta(celda(ColTalle), 50))});
+            u.pares.append({QStringLiteral("ColorDefault"), Q(corta(celda(ColColor), 50))});
+            u.pares.append({QStringLiteral("CodigoArtProveedor"), Q(corta(celda(ColProveedor), 50))});
             u.pares.append({QStringLiteral("URL1"), web});
             if (procedencia)
                 u.pares.append({QStringLiteral("Procedencia"), padre});
             cambios << u;
-            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({3, QStringLiteral("IDARTICULO = ") + sql(l25(clave))});
-            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(procedencia ? clave : codigo))});
+            if (!procedencia && l25(codigo) != l25(clave)) replicas.push_back({ModGruposEmp::Operacion::Baja, QStringLiteral("IDARTICULO = ") + Q(l25(clave))});
+            replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + Q(l25(procedencia ? clave : codigo))});
         } else {
             if (!hayPadre) {
                 // A new child is copied from its parent: without the parent nothing is written.
@@ -137,11 +138,11 @@ bool ArtTalles::grabaFilas(bool procedencia)
                       16);
                 return false;
             }
-            QStringList valores{sql(l25(codigo)), sql(corta(celda(ColDescripcion), 100)), sql(l25(celda(ColBarra)))};
+            QStringList valores{Q(l25(codigo)), Q(corta(celda(ColDescripcion), 100)), Q(l25(celda(ColBarra)))};
             for (const char* k : kCopiadas)
                 valores << QLatin1String(k);
-            valores << sql(corta(celda(ColSexo), 1)) << sql(corta(celda(ColTalle), 50)) << sql(corta(celda(ColColor), 50))
-                    << sql(corta(celda(ColProveedor), 50));
+            valores << Q(corta(celda(ColSexo), 1)) << Q(corta(celda(ColTalle), 50)) << Q(corta(celda(ColColor), 50))
+                    << Q(corta(celda(ColProveedor), 50));
             if (procedencia)
                 valores << padre;
             valores << web;
@@ -149,7 +150,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
                               QStringLiteral("INSERT INTO V_MA_ARTICULOS (") + columnasNuevoHijo(procedencia) +
                                   QStringLiteral(") SELECT ") + valores.join(QLatin1Char(',')) +
                                   QStringLiteral(" FROM V_MA_ARTICULOS WHERE idarticulo = ") + padre};
-            replicas.push_back({2, QStringLiteral("IDARTICULO = ") + sql(l25(codigo))});
+            replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + Q(l25(codigo))});
         }
     }
     const bool hayFilas = !cambios.isEmpty();
@@ -157,7 +158,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
     const QString web = SentenciaWebPadreEHijos();
     if (!web.isEmpty()) {
         cambios << Cambio{QString(), {}, web};
-        replicas.push_back({2, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
+        replicas.push_back({ModGruposEmp::Operacion::Modificacion, QStringLiteral("IDARTICULO = ") + padre + QStringLiteral(" OR ") + FiltroArticulosHijos()});
     }
     d.CartelCerrar();
     if (cambios.isEmpty())
@@ -189,7 +190,7 @@ bool ArtTalles::grabaFilas(bool procedencia)
             for (const ModSQL::ParCampoValor& p : u.pares)
                 asignaciones << p.Campo + QStringLiteral(" = ") + p.Valor;
             sentencias << QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + asignaciones.join(QStringLiteral(", ")) +
-                              QStringLiteral(" WHERE IDARTICULO = ") + sql(u.clave);
+                              QStringLiteral(" WHERE IDARTICULO = ") + Q(u.clave);
         }
         // Every row's change by another station, in one question.
         lecturas.Comprueba();
@@ -209,8 +210,8 @@ bool ArtTalles::grabaFilas(bool procedencia)
     if (!r.HuboError) {
         try {
             for (const auto& [operacion, condicion] : replicas)
-                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion, QString(), QString(), QString(),
-                                                 QString(), QString(), QString(), condicion);
+                ModGruposEmp::ActualizaGEmpresas(QStringLiteral("V_MA_ARTICULOS"), operacion,
+                                                 ModGruposEmp::ClaveCambio::Donde(condicion));
             c.commitTransaction();
         } catch (const ProgramError& e) {
             fallo = e.description();
@@ -247,7 +248,7 @@ void ArtTalles::preguntaCambiados(const RegistroLeido::Cambiado& c)
                     {"CODIGOARTPROVEEDOR", ColProveedor}, {"IDARTICULO", ColCodigo}};
     auto colDe = [&](const QString& columna) {
         for (const auto& k : columnas)
-            if (igual(columna.trimmed(), QLatin1String(k.columna))) return k.col;
+            if (IgualRecortado(columna.trimmed(), QLatin1String(k.columna))) return k.col;
         return -1;
     };
     // Each variant's cell by its code and the grid's title, and the grid's row of it.
@@ -306,10 +307,10 @@ bool ArtTalles::validarCodigoBarra(const QString& Barra, bool cierraCartel)
     RecordsetPtr rs;
     // The barcode in its stored form, as every writer leaves it.
     db().AbrirRecordset(QStringLiteral("SELECT IdArticulo, Descripcion FROM V_MA_ARTICULOS WHERE CODIGOBARRA = ") +
-                            sql(CodigoGuardado::Articulo(Barra)) + QStringLiteral(" AND IdArticulo <> ") +
-                            sql(CodigoGuardado::Articulo(propio)),
+                            Q(CodigoGuardado::Articulo(Barra)) + QStringLiteral(" AND IdArticulo <> ") +
+                            Q(CodigoGuardado::Articulo(propio)),
                         rs);
-    const bool hay = hayFila(rs);
+    const bool hay = HayFila(rs);
     const QString codigo = hay ? campo(*rs, "IdArticulo") : QString();
     const QString desc = hay ? campo(*rs, "Descripcion") : QString();
     db().CierraRecordset(rs);
@@ -323,6 +324,6 @@ QString ArtTalles::SentenciaWebPadreEHijos() const
     if (!UsaProcedencia() || !WebModificado)
         return QString();
     return QStringLiteral("UPDATE V_MA_ARTICULOS SET URL1 = ") + (chkMostrarWeb ? QStringLiteral("1") : QStringLiteral("0")) +
-           QStringLiteral(" WHERE IDARTICULO = ") + sql(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") +
+           QStringLiteral(" WHERE IDARTICULO = ") + Q(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") +
            FiltroArticulosHijos();
 }

@@ -1,6 +1,7 @@
 #include "ArtTalles.h"
 #include "ArtTallesComun.h"
 
+#include "Breves.h"
 #include "ModArticulos.h"
 #include "ModFormato.h"
 #include "ModSubConsultas.h"
@@ -20,9 +21,9 @@ void ArtTalles::ResuelvePadre()
         return;
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT IDARTICULO, DESCRIPCION, PROCEDENCIA FROM V_MA_ARTICULOS WHERE IDARTICULO = ") +
-                            sql(l25(pCodArtPadre.trimmed())),
+                            Q(l25(pCodArtPadre.trimmed())),
                         rs);
-    if (hayFila(rs)) {
+    if (HayFila(rs)) {
         const QString padre = campo(*rs, "PROCEDENCIA");
         if (!padre.isEmpty() && padre.toUpper() != pCodArtPadre.trimmed().toUpper()) {
             pCodArtSeleccionado = campo(*rs, "IDARTICULO");
@@ -58,10 +59,10 @@ void ArtTalles::CargaWebPadre()
     WebModificado = false;
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT URL1 FROM V_MA_ARTICULOS WHERE IDARTICULO = ") +
-                            sql(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") + FiltroArticulosHijos(),
+                            Q(l25(pCodArtPadre.trimmed())) + QStringLiteral(" OR ") + FiltroArticulosHijos(),
                         rs);
     bool primero = true, valor = false, distintos = false;
-    for (; hayFila(rs); rs->moveNext()) {
+    for (; HayFila(rs); rs->moveNext()) {
         const bool v = ModFormato::EsVerdadero(campo(*rs, "URL1"));
         if (primero) {
             valor = v;
@@ -155,7 +156,7 @@ bool ArtTalles::CrearArticuloPadre(const QString& Codigo, const QString& Descrip
     }
     QString base = pCodArtPadre;
     RecordsetPtr rsBase;
-    if (!ModArticulos::ExisteArticulo(base, rsBase, true) || !hayFila(rsBase)) {
+    if (!ModArticulos::ExisteArticulo(base, rsBase, true) || !HayFila(rsBase)) {
         db().CierraRecordset(rsBase);
         aviso(QStringLiteral("No se pudo encontrar el articulo base a copiar."), 16);
         return false;
@@ -168,7 +169,7 @@ bool ArtTalles::CrearArticuloPadre(const QString& Codigo, const QString& Descrip
         aviso(QStringLiteral("Ya existe un articulo con ese codigo."));
         return false;
     }
-    db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + sql(codigo), rs, db().gCnn, 2, 3,
+    db().AbrirRecordset(QStringLiteral("SELECT * FROM V_MA_ARTICULOS WHERE IDARTICULO = ") + Q(codigo), rs, db().gCnn, 2, 3,
                         -1, true);
     QString error;
     try {
@@ -219,7 +220,7 @@ void ArtTalles::cmdCambiarArt_Click()
         return;
     QString codigo = resultado.trimmed();
     RecordsetPtr rs;
-    if (!ModArticulos::ExisteArticulo(codigo, rs, true) || !hayFila(rs)) {
+    if (!ModArticulos::ExisteArticulo(codigo, rs, true) || !HayFila(rs)) {
         db().CierraRecordset(rs);
         return;
     }

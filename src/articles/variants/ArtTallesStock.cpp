@@ -1,6 +1,7 @@
 #include "ArtTalles.h"
 #include "ArtTallesComun.h"
 
+#include "Breves.h"
 #include "Dll_Display.h"
 #include "ModFormato.h"
 #include "articles/pictures/ModExportarExcel.h"
@@ -20,7 +21,7 @@ void ArtTalles::MostrarStock()
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'TALLE_ART_%' ORDER BY valor"), rs);
     QStringList talles;
-    for (; hayFila(rs); rs->moveNext())
+    for (; HayFila(rs); rs->moveNext())
         talles << util().ValorCampoTexto(rs->field(QStringLiteral("valor"))).trimmed();
     if (!talles.isEmpty()) {
         g.SetCols(int(talles.size()) + 1);
@@ -29,7 +30,7 @@ void ArtTalles::MostrarStock()
     }
     db().AbrirRecordset(QStringLiteral("SELECT * FROM TA_CONFIGURACION WHERE CLAVE LIKE 'COLOR_ART_%'"), rs);
     QVector<QPair<QString, int>> colores;
-    for (; hayFila(rs); rs->moveNext())
+    for (; HayFila(rs); rs->moveNext())
         colores.append({util().ValorCampoTexto(rs->field(QStringLiteral("valor"))),
                         int(util().ValorLong(util().ValorCampo(rs->field(QStringLiteral("ValorAux")))))});
     if (!colores.isEmpty()) {
@@ -46,7 +47,7 @@ void ArtTalles::MostrarStock()
                             QStringLiteral(" AND not talledefault is null"),
                         rs);
     bool cancelado = false;
-    for (; hayFila(rs); rs->moveNext()) {
+    for (; HayFila(rs); rs->moveNext()) {
         const QString codigo = campo(*rs, "IdArticulo");
         d.CartelMostrar(cancelado, QStringLiteral("Cargando Stock"), codigo, campo(*rs, "Descripcion"));
         const int fila = queFila(obtenerColor(codigo));
@@ -64,9 +65,9 @@ double ArtTalles::obtnerStock(const QString& codigo)
 {
     RecordsetPtr rs;
     db().AbrirRecordset(QStringLiteral("SELECT SUM(STOCK) AS stock FROM STK_MA_ARTICULOS WHERE IDARTICULO = ") +
-                            sql(l25(codigo)) + QStringLiteral(" GROUP BY IDARTICULO"),
+                            Q(l25(codigo)) + QStringLiteral(" GROUP BY IDARTICULO"),
                         rs);
-    const double r = hayFila(rs) ? util().ValorDouble(util().ValorCampo(rs->field(QStringLiteral("stock")))) : 0.0;
+    const double r = HayFila(rs) ? util().ValorDouble(util().ValorCampo(rs->field(QStringLiteral("stock")))) : 0.0;
     db().CierraRecordset(rs);
     return r;
 }
@@ -74,7 +75,7 @@ double ArtTalles::obtnerStock(const QString& codigo)
 int ArtTalles::queFila(const QString& Color) const
 {
     for (int r = 1; r < MSFlexGrid2.Rows(); ++r)
-        if (igual(MSFlexGrid2.TextMatrix(r, 0), Color))
+        if (IgualRecortado(MSFlexGrid2.TextMatrix(r, 0), Color))
             return r;
     return 0;
 }
@@ -82,7 +83,7 @@ int ArtTalles::queFila(const QString& Color) const
 int ArtTalles::queColumna(const QString& Talle) const
 {
     for (int c = 1; c < MSFlexGrid2.Cols(); ++c)
-        if (igual(MSFlexGrid2.TextMatrix(0, c), Talle))
+        if (IgualRecortado(MSFlexGrid2.TextMatrix(0, c), Talle))
             return c;
     return 0;
 }

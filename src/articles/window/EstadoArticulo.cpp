@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtConsulta.h"
 #include "ExtForm.h"
@@ -266,7 +267,7 @@ void EstadoArticulo::TomaLeido(const Recordset& rs, const QString& tabla)
         return;
     }
     // The row's own stored code finds it again, whatever the form shows in its code field.
-    Leido.Toma(rs, tabla, QStringLiteral("IdArticulo = ") + FilasGraba::sql(rs.field(QStringLiteral("IdArticulo")).toString()));
+    Leido.Toma(rs, tabla, QStringLiteral("IdArticulo = ") + Q(rs.field(QStringLiteral("IdArticulo")).toString()));
 }
 
 QString EstadoArticulo::NombrePropio(const QString& t)

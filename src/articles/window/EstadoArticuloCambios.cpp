@@ -1,5 +1,6 @@
 #include "EstadoArticulo.h"
 
+#include "Breves.h"
 #include "ExtUtil.h"
 #include "articles/window/FilasGraba.h"
 #include "articles/window/ValidaCampos.h"

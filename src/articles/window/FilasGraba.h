@@ -11,6 +11,7 @@
 
 #include <functional>
 
+#include "Breves.h"
 #include "Currency.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -31,15 +32,12 @@ namespace FilasGraba {
 inline const QString kTexto = QStringLiteral("'");
 inline const QString kNumero = QStringLiteral("@");
 
-inline QString sql(const QString& t) { return DB_Dll::SQLValue(t, kTexto); }
 inline QString num(const QString& t) { return DB_Dll::SQLValue(t, kNumero); }
 inline QString corta(const QString& t, int n) { return gExtUtil().LimitaLargo(t, n); }
 // A stored amount (a recordset field): its stored form. A field's or cell's text is the
 // operator's: montoMostrado.
 inline Currency monto(const QVariant& v) { return gExtUtil().ValorCurrency(v); }
 inline Currency montoMostrado(const QString& t) { return ModFormato::ValorImporte(t); }
-inline bool igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
-inline bool hayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->bof() && !rs->eof(); }
 inline QString textoColumna(const Recordset& rs, const QString& c) { return gExtUtil().ValorCampoTexto(rs.field(c)); }
 
 // A number as the operator typed it (the workstation's marks), in the program's own text, so that
@@ -59,7 +57,7 @@ inline void agregaPersonalizado(const Recordset& articulo, const QString& nombre
     const QString campo = QStringLiteral("P_") + nombre;
     bool numerica = false;
     for (const ColumnInfo& c : articulo.columns())
-        if (igual(c.name.trimmed(), campo.trimmed()))
+        if (Igual(c.name.trimmed(), campo.trimmed()))
             numerica = c.isNumeric() && c.adoType() != 11; // a bit column keeps its 1 or 0
     double v = 0;
     if (numerica && texto.trimmed().isEmpty())
@@ -134,7 +132,7 @@ void porCampo(EstadoArticulo& e, int& indice, Paso&& paso, Cuerpo&& cuerpo)
 inline bool sinColumnaArticulo(const QString& df)
 {
     for (const char* n : {"IdCategoria", "FhUltimoCosto", "FhAlta", "NLCCuentaProveedor", "NLCCodigoArt", "NLCCosto"})
-        if (igual(df, QString::fromLatin1(n)))
+        if (Igual(df, QString::fromLatin1(n)))
             return true;
     return false;
 }
@@ -144,7 +142,7 @@ inline void procedenciaEscrita(EstadoArticulo::Campo& c, bool produccion)
 {
     if (produccion)
         c.Texto = QStringLiteral("PRODUCCION");
-    else if (igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION")))
+    else if (Igual(c.Texto.trimmed(), QStringLiteral("PRODUCCION")))
         c.Texto.clear();
 }
 
@@ -187,7 +185,7 @@ inline bool difiere(const EstadoArticulo& e, const QVariant& guardado, const QSt
         return false;
     const QString t = e.Texto(campo);
     if (texto)
-        return !igual(t, gExtUtil().ValorCampoTexto(guardado));
+        return !Igual(t, gExtUtil().ValorCampoTexto(guardado));
     return montoMostrado(t) != monto(guardado);
 }
 
@@ -245,21 +243,21 @@ inline void sentenciaArticulo(QStringList& sentencias, const QString& tabla, boo
     if (modificacion && leido)
         leido->Prepara(ModSQL::gCamposSQL, cambiada);
     ModSQL::ArmaSentenciaSQL(ModSQL::gCamposSQL, sentencias, tabla, modificacion,
-                             QStringLiteral("IdArticulo = ") + sql(corta(codigo, 25)), false);
+                             QStringLiteral("IdArticulo = ") + Q(corta(codigo, 25)), false);
 }
 
 // The article's categories written anew: every row of the article removed, then one a category
 // (the first entry of `categorias` is the empty one and blank entries are passed over).
 inline void sentenciasCategorias(QStringList& sentencias, const QString& codigo, const QVariantList& categorias)
 {
-    const QString articulo = sql(corta(codigo, 25));
+    const QString articulo = Q(corta(codigo, 25));
     sentencias << QStringLiteral("DELETE FROM V_MA_ARTCATREL WHERE IDARTICULO = ") + articulo;
     for (int i = 1; i < categorias.size(); ++i) {
         const QString c = categorias[i].toString();
         if (c.trimmed().isEmpty())
             continue;
         sentencias << QStringLiteral("INSERT INTO V_MA_ARTCATREL (IDARTICULO, IDCATEGORIA) VALUES (") + articulo +
-                          QStringLiteral(", ") + sql(corta(c, 4)) + QStringLiteral(")");
+                          QStringLiteral(", ") + Q(corta(c, 4)) + QStringLiteral(")");
     }
 }
 
@@ -272,27 +270,27 @@ void equivalenciasCompartidas(const EstadoArticulo& e, QStringList& sentencias, 
 {
     using ModSQL::AgregaCampoSQL;
     const QString unidad = corta(e.Texto(QStringLiteral("IdUnidad")), 4);
-    if (!alta && !(modificacion && !igual(unidad, unidadCargada)))
+    if (!alta && !(modificacion && !Igual(unidad, unidadCargada)))
         return;
     DB_Dll& db = ModGlobal::gDB();
     RecordsetPtr rs;
     paso([&] {
         db.AbrirRecordset(QStringLiteral("SELECT IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE FROM S_TA_EQUIV WHERE PARATODOS = 1 AND "
                                          "IDARTICULO <> ") +
-                              sql(codigo) + QStringLiteral(" AND (IDUNIDAD = ") + sql(unidad) +
-                              QStringLiteral(" OR IDUNIDAD_EQUIV = ") + sql(unidad) +
+                              Q(codigo) + QStringLiteral(" AND (IDUNIDAD = ") + Q(unidad) +
+                              QStringLiteral(" OR IDUNIDAD_EQUIV = ") + Q(unidad) +
                               QStringLiteral(") GROUP BY IDUNIDAD, IDUNIDAD_EQUIV, COEFICIENTE"),
                           rs, nullptr, 0, 1, -1, true);
     });
-    if (hayFila(rs)) {
+    if (HayFila(rs)) {
         for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
             paso([&] {
                 const QString u = textoColumna(*rs, QStringLiteral("IDUNIDAD"));
                 const QString eq = textoColumna(*rs, QStringLiteral("IDUNIDAD_EQUIV"));
                 if (reemplaza)
-                    sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE idarticulo = ") + sql(codigo) +
-                                      QStringLiteral(" AND idunidad = ") + sql(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
-                                      sql(eq);
+                    sentencias << QStringLiteral("DELETE FROM S_TA_EQUIV WHERE idarticulo = ") + Q(codigo) +
+                                      QStringLiteral(" AND idunidad = ") + Q(u) + QStringLiteral(" AND IDUNIDAD_EQUIV = ") +
+                                      Q(eq);
                 AgregaCampoSQL(QStringLiteral("IdArticulo"), codigo, kTexto, true);
                 AgregaCampoSQL(QStringLiteral("IdUnidad"), u, kTexto, false);
                 AgregaCampoSQL(QStringLiteral("IDUNIDAD_EQUIV"), eq, kTexto, false);

@@ -14,6 +14,7 @@
 #include <QStyledItemDelegate>
 #include <QApplication>
 
+#include "Breves.h"
 #include "ConexionFactory.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -30,7 +31,6 @@ namespace {
 constexpr int T = BusquedaCodigo::kTwips;
 int Px(int twips) { return twips / T; }
 QRect Rect(int l, int t, int w, int h) { return QRect(Px(l), Px(t), Px(w), Px(h)); }
-bool Igual(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 
 constexpr int RolCodigo = Qt::UserRole;
 constexpr int RolDescripcion = Qt::UserRole + 1;
@@ -308,7 +308,7 @@ QString BusquedaCodigo::sp_Cfg(const QString& Campo, QString* ValorAux)
     static const char* const conAux[] = {"Mensaje_Respuesta", "Mensaje_Recibido", "Mensaje_Bienvenida", "Mensaje_FueraHorario",
                                          "Mensaje_ContactosIgnorados"};
     for (const char* k : conAux)
-        if (Igual(Campo, k) && valor.isEmpty() && !aux.isEmpty()) valor = aux;
+        if (IgualRecortado(Campo, k) && valor.isEmpty() && !aux.isEmpty()) valor = aux;
     if (ValorAux) *ValorAux = aux;
     return valor;
 }
@@ -402,7 +402,7 @@ void BusquedaCodigo::Busqueda()
         LstBusqueda->clear();
     }
     TextoIngresado = TxtBusqueda->text();
-    if (Igual(m_tabla, "FECHA")) return;
+    if (IgualRecortado(m_tabla, "FECHA")) return;
     m_ultimaSentencia.clear();
     if (!Buscar.isEmpty() && !m_tabla.isEmpty()) {
         try {
@@ -411,7 +411,7 @@ void BusquedaCodigo::Busqueda()
             m_ultimaSentencia = sql;
             if (!sql.isEmpty() && m_conexion) {
                 RecordsetPtr rs = m_conexion->query(sql);
-                const bool modelos = idLista.trimmed().isEmpty() && Igual(m_tabla, "MA_MODELOS");
+                const bool modelos = idLista.trimmed().isEmpty() && IgualRecortado(m_tabla, "MA_MODELOS");
                 const int nDesc = modelos || !idLista.trimmed().isEmpty() ? 1
                                                                           : int(MapaBusqueda::ColumnasDescripcion(m_campoDescripcion).size());
                 const QSignalBlocker b(LstBusqueda);
@@ -457,7 +457,7 @@ QString BusquedaCodigo::CodigoDeFila(int row) const
 
 void BusquedaCodigo::ClsDatosOk(QLineEdit* Textos, int& KeyAscii)
 {
-    if (!Textos || !Igual(TagOf(Textos), "FECHA")) return;
+    if (!Textos || !IgualRecortado(TagOf(Textos), "FECHA")) return;
     // Positions are counted from 1, as the mask is written.
     QString w = gExtUtil().CortaTexto(Textos->text(), 10).leftJustified(10, QLatin1Char(' '));
     int pos = Textos->cursorPosition();
@@ -830,7 +830,7 @@ void BusquedaCodigo::Disposicion()
     if (m_enDisposicion) return;
     m_enDisposicion = true;
     InicializaAspecto();
-    if (Igual(TagOf(TxtBusqueda), "FECHA")) {
+    if (IgualRecortado(TagOf(TxtBusqueda), "FECHA")) {
         resize(Calendar->width(), TxtBusqueda->height() + Calendar->height());
         LstBusqueda->hide();
     } else {
@@ -893,7 +893,7 @@ bool BusquedaCodigo::eventFilter(QObject* obj, QEvent* ev)
             }
             int ascii = enter ? 13 : k->key() == Qt::Key_Backspace ? 8 : (k->text().size() == 1 ? k->text().at(0).unicode() : -1);
             if (ascii < 0) return false;
-            if (ascii != 13 && !Igual(TagOf(TxtBusqueda), "FECHA")) return false;
+            if (ascii != 13 && !IgualRecortado(TagOf(TxtBusqueda), "FECHA")) return false;
             TxtBusqueda_KeyPress(ascii);
             return ascii == 0;
         }

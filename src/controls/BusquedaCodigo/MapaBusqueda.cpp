@@ -1,5 +1,6 @@
 #include "MapaBusqueda.h"
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -7,7 +8,6 @@
 
 namespace {
 
-bool Igual(const QString& a, const QString& b) { return a.compare(b, Qt::CaseInsensitive) == 0; }
 bool EnLista(const QString& a, std::initializer_list<const char*> lista)
 {
     for (const char* s : lista)
@@ -15,7 +15,6 @@ bool EnLista(const QString& a, std::initializer_list<const char*> lista)
     return false;
 }
 bool Empieza(const QString& a, const char* prefijo) { return a.startsWith(QLatin1String(prefijo), Qt::CaseInsensitive); }
-QString Texto(const QString& v) { return DB_Dll::SQLValue(v, QStringLiteral("'")); }
 
 } // namespace
 
@@ -59,7 +58,7 @@ ResultadoMapa Resuelve(const QString& tb, bool deshabilitarArticulos, const QStr
             + cond
             + QStringLiteral(" UNION SELECT DISTINCT IDCOMPROBANTE AS CODIGO, TELEFONO + CASE WHEN LTRIM(RTRIM(ISNULL(NOMBRE,''))) "
                              "<> '' THEN ' - ' + NOMBRE ELSE '' END AS TELEFONO FROM V_MV_CPTE WHERE CUENTA = ")
-            + Texto(cuenta.trimmed()) + QStringLiteral(" AND ") + cond + QStringLiteral(") X");
+            + Q(cuenta.trimmed()) + QStringLiteral(" AND ") + cond + QStringLiteral(") X");
     } else if (Igual(t, QLatin1String("V_TA_Cpte")) || Igual(t, QLatin1String("TA_COMPROBANTES"))) {
         cols(QStringLiteral("Descripcion"), QStringLiteral("Codigo"));
         r.argumento = QStringLiteral("VT_TA_Cpte");
@@ -215,11 +214,11 @@ QString SentenciaBusqueda(const QString& tabla, const QString& campoDescripcion,
                           const QString& filtroAdicional, const QString& buscar, const QString& idLista)
 {
     if (buscar.isEmpty() || tabla.isEmpty()) return QString();
-    const QString patron = Texto(PatronBusqueda(buscar));
+    const QString patron = Q(PatronBusqueda(buscar));
     if (!idLista.trimmed().isEmpty()) {
         return QStringLiteral("SELECT TOP 100 DESCRIPCION, v_ma_articulos.IDarticulo FROM v_ma_articulos INNER JOIN v_ma_precios "
                               "ON v_ma_articulos.idarticulo = v_ma_precios.idarticulo AND v_ma_precios.idlista = ")
-            + Texto(FmtLeerCodigo(idLista, 4)) + QStringLiteral(" WHERE (v_ma_articulos.idarticulo LIKE ") + patron
+            + Q(FmtLeerCodigo(idLista, 4)) + QStringLiteral(" WHERE (v_ma_articulos.idarticulo LIKE ") + patron
             + QStringLiteral(" OR Descripcion LIKE ") + patron + QStringLiteral(")  ") + filtroAdicional
             + QStringLiteral(" ORDER BY DESCRIPCION");
     }
@@ -255,24 +254,24 @@ QString TareaAlta(const QString& tabla, int& largoCodigo)
 
 QString SentenciaDerecho(const QString& tarea, const QString& usuario)
 {
-    return QStringLiteral("SELECT tarea FROM ta_tareas WHERE tarea = ") + Texto(tarea) + QStringLiteral(" AND usuario = ")
-        + Texto(usuario);
+    return QStringLiteral("SELECT tarea FROM ta_tareas WHERE tarea = ") + Q(tarea) + QStringLiteral(" AND usuario = ")
+        + Q(usuario);
 }
 
 QString SentenciaVendedor(const QString& usuario)
 {
-    return QStringLiteral("SELECT IdVendedor FROM ta_USUARIOS WHERE LTRIM(RTRIM(NOMBRE)) = ") + Texto(usuario);
+    return QStringLiteral("SELECT IdVendedor FROM ta_USUARIOS WHERE LTRIM(RTRIM(NOMBRE)) = ") + Q(usuario);
 }
 
 QString FiltroVendedor(const QString& idVendedor)
 {
-    return QStringLiteral(" and IDVENDEDOR = ") + Texto(idVendedor);
+    return QStringLiteral(" and IDVENDEDOR = ") + Q(idVendedor);
 }
 
 QString SentenciaCfg(const QString& campo)
 {
     // The parameter is char(50) on the server.
-    return QStringLiteral("exec sp1_getCfg @Campo = ") + Texto(campo.left(50));
+    return QStringLiteral("exec sp1_getCfg @Campo = ") + Q(campo.left(50));
 }
 
 QString ConsultaCfgSqlite(const QString& campoLiteral)
@@ -285,7 +284,7 @@ QString SentenciaDuplicado(const QString& tabla, const QString& campoDescripcion
 {
     // Both sides in capitals: a trimmed column loses its collation on the embedded database.
     return QStringLiteral("SELECT ") + campoDescripcion + QStringLiteral(" FROM ") + tabla + QStringLiteral(" WHERE UPPER(ltrim(rtrim(")
-        + campoDescripcion + QStringLiteral("))) = UPPER(") + Texto(texto) + QStringLiteral(")");
+        + campoDescripcion + QStringLiteral("))) = UPPER(") + Q(texto) + QStringLiteral(")");
 }
 
 QString SentenciaMaximo(const QString& tabla, const QString& campoCodigo)
@@ -324,15 +323,15 @@ QString SentenciaAlta(const QString& tabla, const QString& campoCodigo, const QS
 {
     if (Igual(tabla, QLatin1String("V_TA_Cpra_Vta")))
         return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campoCodigo + QStringLiteral(", ") + campoDescripcion
-            + QStringLiteral(", CantidadDias, HabilitadoPara, DtoMaximo, FechaHora_Grabacion) VALUES (") + Texto(codigo)
-            + QStringLiteral(", ") + Texto(descripcion) + QStringLiteral(", 1, 'VC', 100, ")
+            + QStringLiteral(", CantidadDias, HabilitadoPara, DtoMaximo, FechaHora_Grabacion) VALUES (") + Q(codigo)
+            + QStringLiteral(", ") + Q(descripcion) + QStringLiteral(", 1, 'VC', 100, ")
             + DB_Dll::SQLValue(QVariant(hoy), QStringLiteral("'")) + QStringLiteral(")");
     if (Igual(tabla, QLatin1String("V_MA_MANTENIMIENTOS")))
         return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campoCodigo + QStringLiteral(", ") + campoDescripcion
-            + QStringLiteral(", CUENTA) VALUES (") + Texto(codigo) + QStringLiteral(", ") + Texto(descripcion)
-            + QStringLiteral(", ") + Texto(cuenta.trimmed()) + QStringLiteral(")");
+            + QStringLiteral(", CUENTA) VALUES (") + Q(codigo) + QStringLiteral(", ") + Q(descripcion)
+            + QStringLiteral(", ") + Q(cuenta.trimmed()) + QStringLiteral(")");
     return QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + campoCodigo + QStringLiteral(", ") + campoDescripcion
-        + QStringLiteral(") VALUES (") + Texto(codigo) + QStringLiteral(", ") + Texto(descripcion) + QStringLiteral(")");
+        + QStringLiteral(") VALUES (") + Q(codigo) + QStringLiteral(", ") + Q(descripcion) + QStringLiteral(")");
 }
 
 bool EsMotivo(const QString& tabla, bool* ventas)
@@ -378,9 +377,9 @@ QString LoteInsumos(bool ventas, const QString& codigo, const Recordset& plantil
     QString lote;
     for (int cond = 1; cond <= 8; ++cond) {
         QStringList valores;
-        valores << Texto(codigo) << Texto(QStringLiteral("   ") + QString::number(cond));
+        valores << Q(codigo) << Q(QStringLiteral("   ") + QString::number(cond));
         for (int i = 2; i < cols.size(); ++i)
-            valores << Texto(plantilla.hasField(cols.at(i)) ? FieldVal(plantilla.field(cols.at(i))) : QString());
+            valores << Q(plantilla.hasField(cols.at(i)) ? FieldVal(plantilla.field(cols.at(i))) : QString());
         lote += QStringLiteral("\r\nINSERT INTO ") + tabla + QStringLiteral(" (") + cols.join(QStringLiteral(", "))
             + QStringLiteral(") VALUES (") + valores.join(QStringLiteral(", ")) + QStringLiteral(")");
     }

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 
+#include "Breves.h"
 #include "BusquedaCodigo.h"
 #include "DB_Dll.h"
 #include "ExtForm.h"
@@ -15,7 +16,6 @@
 
 namespace {
 
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 constexpr int T = BusquedaCodigo::kTwips;
 
 void Muestra(BusquedaCodigo* ctl, QLineEdit* txt, const QString& ubicacion)

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtReporte.h"
@@ -23,11 +24,8 @@ namespace {
 DB_Dll& DB() { return ModGlobal::gDB(); }
 ExtUtil& U() { return gExtUtil(); }
 ExtReporte& R() { return gExtReporte(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EnLista(const QString& v, const QStringList& l) { return l.contains(v, Qt::CaseInsensitive); }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 QString T(const RecordsetPtr& rs, const QString& campo) { return U().ValorCampoTexto(rs->field(campo)); }
 
 ListaImpresoras& Lista()

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include "Breves.h"
 #include "Conversions.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -20,7 +21,6 @@ namespace ModImprimeEnComandera {
 namespace {
 
 ExtUtil& U() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 QString Campo(const QString& f) { return U().TextoFijo(f).trimmed(); }
 bool Activa(const QString& f) { return ModComanderas::OpcionActiva(Campo(f)); }

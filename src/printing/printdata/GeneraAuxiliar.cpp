@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QRegularExpression>
 
+#include "Breves.h"
 #include "CfgMasUsadas.h"
 #include "DB_Dll.h"
 #include "ExtUtil.h"
@@ -32,13 +33,10 @@ FabricaQR& Fabrica()
 
 DB_Dll& DB() { return ModGlobal::gDB(); }
 ExtUtil& U() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString QV(const QVariant& v) { return DB_Dll::SQLValue(v, QStringLiteral("'")); }
 QString N(const QVariant& v) { return DB_Dll::SQLValue(v, QStringLiteral("@")); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 bool EsSi(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
-bool Igual(const QString& a, const char* b) { return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 QString T(const RecordsetPtr& rs, const QString& campo)
 {
     return rs->hasField(campo) ? U().ValorCampoTexto(rs->field(campo)) : QString();

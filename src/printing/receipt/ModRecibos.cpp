@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <QMap>
+#include "Breves.h"
 
 #include "Conversions.h"
 #include "DB_Dll.h"
@@ -20,12 +21,10 @@ namespace {
 
 DB_Dll& DB() { return ModGlobal::gDB(); }
 ExtUtil& U() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
-bool Igual(const QString& a, const char* b) { return a.trimmed().compare(QLatin1String(b), Qt::CaseInsensitive) == 0; }
 bool EnLista(const QString& v, std::initializer_list<const char*> l)
 {
     for (const char* x : l)
-        if (Igual(v, x))
+        if (IgualRecortado(v, x))
             return true;
     return false;
 }
@@ -222,7 +221,7 @@ void ArmadoRecibo::izquierda(Fila& f)
         f["COLUMNA2"] = tco + "-" + clave;
         RecordsetPtr v;
         if (!porAsientos) {
-            const bool compras = Igual(DB().DatosTabla(QStringLiteral("V_TA_CPTE"), tco, QStringLiteral("SISTEMA"),
+            const bool compras = IgualRecortado(DB().DatosTabla(QStringLiteral("V_TA_CPTE"), tco, QStringLiteral("SISTEMA"),
                                                        QStringLiteral("Codigo"), QVariant(8), QString(), true, false)
                                            .toString(),
                                        "COMPRAS");
@@ -271,8 +270,8 @@ Currency ArmadoRecibo::importeConSigno() const
 {
         const QString dh = T(asi, "DEBE-HABER");
         Currency imp = Cur(T(asi, "Importe"));
-        if ((EnLista(TipoComprobante, {"CB", "CBFP"}) && Igual(dh, "H")) ||
-            (EnLista(TipoComprobante, {"PGFP", "OPG", "PG"}) && Igual(dh, "D")))
+        if ((EnLista(TipoComprobante, {"CB", "CBFP"}) && IgualRecortado(dh, "H")) ||
+            (EnLista(TipoComprobante, {"PGFP", "OPG", "PG"}) && IgualRecortado(dh, "D")))
             imp = -imp;
         return imp;
 }
@@ -318,7 +317,7 @@ void ArmadoRecibo::derecha(Fila& f)
                 tot.concepto = T(asi, "Detalle").trimmed();
             const Currency imp = Cur(T(asi, "Importe"));
             if (!EsCuentaRetOtra(cuenta).isEmpty()) {
-                if (Igual(ModConfiguracion::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), "SU"))
+                if (IgualRecortado(ModConfiguracion::Cfg(QStringLiteral("CTA_RET_OTRA_") + cuenta), "SU"))
                     tot.retSUSS += imp;
                 else
                     tot.retOtra += imp;
@@ -337,7 +336,7 @@ void ArmadoRecibo::derecha(Fila& f)
                 lineaMoneda(f);
                 return;
             }
-            if (c.existe && (Igual(c.medio, "CH") || (!salta && Igual(c.medio, "DB")))) {
+            if (c.existe && (IgualRecortado(c.medio, "CH") || (!salta && IgualRecortado(c.medio, "DB")))) {
                 const QVariant chp = asi->field(QStringLiteral("ChPropio"));
                 f["COLUMNA4"] = c.descripcion + (!chp.isNull() && chp.toBool() ? QStringLiteral("(Propio)") : QString());
                 const QString nro = T(asi, "NROCOMPROBANTEBANCARIO").toUpper();
@@ -356,7 +355,7 @@ void ArmadoRecibo::derecha(Fila& f)
                 f["COLUMNA10"] = QStringLiteral("   1");
                 return;
             }
-            if (c.existe && !salta && Igual(c.medio, "TJ")) {
+            if (c.existe && !salta && IgualRecortado(c.medio, "TJ")) {
                 f["COLUMNA4"] = c.descripcion + QStringLiteral("(Propio)");
                 f["COLUMNA5"] = T(asi, "TJ_NroCupon").toUpper();
                 const QVariant socio = asi->field(QStringLiteral("TJ_NroSocio"));
@@ -367,7 +366,7 @@ void ArmadoRecibo::derecha(Fila& f)
                 f["COLUMNA10"] = QStringLiteral("   1");
                 return;
             }
-            if (c.existe && !salta && Igual(c.medio, "DC")) {
+            if (c.existe && !salta && IgualRecortado(c.medio, "DC")) {
                 f["COLUMNA4"] = c.descripcion;
                 lineaMoneda(f);
                 return;
@@ -443,7 +442,7 @@ void GeneraAuxiliarRecibo_PagoCobranza(const QString& TipoComprobante, const QSt
     RecordsetPtr& apl = a.apl;
     RecordsetPtr& asi = a.asi;
     try {
-        RunTreatedStep(tratar, [&] { a.librador = Igual(ModConfiguracion::Cfg(QStringLiteral("IncluirCuitLibrador")), "SI"); });
+        RunTreatedStep(tratar, [&] { a.librador = IgualRecortado(ModConfiguracion::Cfg(QStringLiteral("IncluirCuitLibrador")), "SI"); });
         RunTreatedStep(tratar, [&] { ModContabilidad::CuentaIVADF(a.ctaIva, a.ctaIb, a.ctaGan, a.ctaDescuento, a.recibo); });
         RunTreatedStep(tratar, [&] {
             DB().EjecutaConsultaSQL(QStringLiteral("DELETE AUX_MV_CPTE WHERE USUARIO = ") + Q(a.estacion));

@@ -9,6 +9,7 @@
 #include <cfenv>
 #include <cmath>
 
+#include "Breves.h"
 #include "DB_Dll.h"
 #include "ExtSistema.h"
 #include "ExtUtil.h"
@@ -25,14 +26,12 @@ namespace {
 
 DB_Dll& DB() { return ModGlobal::gDB(); }
 ExtUtil& U() { return gExtUtil(); }
-QString Q(const QString& s) { return DB_Dll::SQLValue(s, QStringLiteral("'")); }
 QString Cfg(const QString& clave) { return ModConfiguracion::Cfg(clave); }
 bool EsSi(const QString& v) { return v.trimmed().compare(QLatin1String("SI"), Qt::CaseInsensitive) == 0; }
 QString Texto(const RecordsetPtr& rs, const QString& campo)
 {
     return U().ValorCampoTexto(rs->field(campo));
 }
-bool HayFila(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof() && !rs->bof(); }
 
 QString CarpetaProgramaBarra() { return Paths::AgregaBarra(Paths::CarpetaPrograma()); }
 

@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QStringList>
 
+#include "Breves.h"
 #include "FrmNotificacionRecepcioon.h"
 #include "ModNotificacion.h"
 #include "Operator.h"
@@ -49,11 +50,6 @@ QStringList& enviados()
 void Cede()
 {
     if (QCoreApplication::instance()) QCoreApplication::processEvents();
-}
-
-bool Igual(const QString& a, const char* b)
-{
-    return a.compare(QLatin1String(b), Qt::CaseInsensitive) == 0;
 }
 
 // The values of one job and its client.
