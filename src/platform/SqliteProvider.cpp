@@ -529,6 +529,8 @@ void SqliteProvider::setPageCache() const
     sqlite3_exec(m_db, pragma.constData(), nullptr, nullptr, nullptr);
 }
 
+void SqliteProvider::setMarcaConfirmacion(bool si) { d->conMarcas = si; }
+
 void SqliteProvider::setPageCacheKib(int kib)
 {
     d->pageCacheKib = std::max(1, kib);
@@ -1235,7 +1237,7 @@ bool SqliteProvider::marcaConfirmacion()
 {
     if (m_path.isEmpty() || m_path == QLatin1String(":memory:") || m_path.startsWith(QLatin1String("file:")))
         return false;
-    if (sqlite3_total_changes(m_db) == d->cambiosAlEmpezar) return false;
+    if (!d->conMarcas || sqlite3_total_changes(m_db) == d->cambiosAlEmpezar) return false;
     if (!d->tablaMarcas) {
         // Made in the first transaction that needs it (inside it: the write lock is held); the
         // marks of connections gone a day ago are cleared then.
@@ -1360,6 +1362,7 @@ void SqliteProvider::commitTransaction()
                                d->finPorMotor ? causa.nativeError : 3902, d->finPorMotor ? causa.sqlState : QStringLiteral("25000")));
         }
         const bool marcada = marcaConfirmacion();
+        const bool sinMarca = !d->conMarcas && sqlite3_total_changes(m_db) != d->cambiosAlEmpezar;
         if (sqlite3_exec(m_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK) {
             const int code = sqlite3_extended_errcode(m_db);
             const QString msg = QString::fromUtf8(sqlite3_errmsg(m_db));
@@ -1368,7 +1371,10 @@ void SqliteProvider::commitTransaction()
             const int primaria = code & 0xff;
             const bool dudosa = marcada && primaria != SQLITE_BUSY && primaria != SQLITE_LOCKED;
             if (!sqlite3_get_autocommit(m_db)) sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
-            const Verdad v = dudosa ? verdadDeConfirmacion() : Verdad::NoGrabada;
+            const bool ocupada = primaria == SQLITE_BUSY || primaria == SQLITE_LOCKED;
+            const Verdad v = dudosa ? verdadDeConfirmacion()
+                             : sinMarca && !ocupada ? Verdad::Desconocida
+                                                    : Verdad::NoGrabada;
             if (v != Verdad::Grabada) {
                 runAfterRollback();
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("COMMIT TRANSACTION"), m_path);

@@ -60,6 +60,12 @@ public:
     // it writes in bulk keeps a smaller one.
     void setPageCacheKib(int kib);
 
+    // Whether each transaction that changed something leaves its mark for a COMMIT reported failed
+    // (true unless set). A connection whose writes carry a record of their own that tells whether
+    // they landed (a point of sale's record of the entries applied) goes without: such a failure
+    // is then told as of unknown outcome.
+    void setMarcaConfirmacion(bool si);
+
     // What an UPDATE of a table's rows keeps up besides the rows: the columns its indexes hold
     // (upper case; `todas` where an index holds an expression, whose columns the engine does not
     // tell) and the text of each trigger on it. Read once with the catalogue.

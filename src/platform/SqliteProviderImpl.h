@@ -74,6 +74,7 @@ struct SqliteProvider::Impl {
     bool tablaMarcas = false;  // the table is known to be in the file
     sqlite3_stmt* marca = nullptr;
     int cambiosAlEmpezar = 0; // sqlite3_total_changes when the transaction began
+    bool conMarcas = true;    // setMarcaConfirmacion
     // The error of a statement after which the engine itself ended the open transaction (a full
     // disk, an I/O error): the COMMIT that follows tells that cause, not a missing transaction.
     std::optional<ProviderErrorInfo> finPorMotor;

@@ -897,12 +897,15 @@ struct Puesta {
 };
 
 // The columns of the target that a change's rows set, each with its test of a difference.
+// A copy of changed columns only finds its rows by the key and leaves the key alone.
 QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& enDestino,
-                                const std::function<int(const QString&)>& lugar, bool sqlite, bool porServidor)
+                                const std::function<int(const QString&)>& lugar, bool sqlite, bool porServidor,
+                                const QStringList& sinTocar)
 {
     QVector<Puesta> puestas;
     for (const ColumnInfo& col : enDestino) {
         if (excluidaDeActualizar(col.name)) continue;
+        if (std::any_of(sinTocar.begin(), sinTocar.end(), [&](const QString& k) { return Igual(campo(k), col.name); })) continue;
         const int i = lugar(col.name);
         if (i < 0) continue;
         QString t = tabla + u'.' + nombreEnSentencia(col.name);
@@ -1065,7 +1068,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         }
     }
     if (alguna) {
-        const QVector<Puesta> puestas = columnasPuestas(tabla, enDestino, lugar, sqlite, porServidor);
+        const QVector<Puesta> puestas =
+            columnasPuestas(tabla, enDestino, lugar, sqlite, porServidor, inserta ? QStringList() : claves);
         const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas);
         long cambiadas = 0;
         for (const QVector<int>& tanda : std::as_const(tandas)) {
@@ -1431,7 +1435,17 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
     std::optional<DbProvider::UnaPeticion> peticion;
     if (enProceso) peticion.emplace(c);
     try {
-        if (enProceso) c.enviaLote(std::exchange(diferido.escrituras, {}), true, false);
+        if (enProceso) {
+            // There the three are one statement: the record made or moved on, refused (its count
+            // of the last entry emptied) where the delivery's first entry was applied already.
+            diferido.escrituras.clear();
+            c.beginTransaction();
+            static_cast<SqliteProvider&>(c).executeNative(
+                QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) VALUES (?1, ?2, "
+                               "strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime')) ON CONFLICT (ORIGEN) DO UPDATE SET ULTIMA = "
+                               "CASE WHEN AUX_REPLICACION_APLICADA.ULTIMA < ?3 THEN excluded.ULTIMA END, FECHA = excluded.FECHA"),
+                {origen, entradas.last().id, entradas.first().id});
+        }
         tDiferido = &diferido;
         for (const Diario::Entrada& x : entradas) aplicaEntrada(d, base, x);
         tDiferido = nullptr;

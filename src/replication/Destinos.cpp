@@ -373,7 +373,12 @@ bool Reabre(DB_Dll& db)
 
 void CacheDePunto(DB_Dll& db)
 {
-    if (auto* s = dynamic_cast<SqliteProvider*>(db.gCnn.get())) s->setPageCacheKib(kCachePuntoKib);
+    if (auto* s = dynamic_cast<SqliteProvider*>(db.gCnn.get())) {
+        s->setPageCacheKib(kCachePuntoKib);
+        // What a delivery wrote is told by the target's record of the entries applied: a commit
+        // there reported failed is found by the next delivery, which applies nothing twice.
+        s->setMarcaConfirmacion(false);
+    }
 }
 
 DB_Dll& Principal()

@@ -97,6 +97,9 @@ struct Trabajador {
     Acceso acceso;
     // What its targets took and the journal still holds (its acknowledgement to come).
     std::set<qlonglong> sinAcuse;
+    // Its last round took every entry its targets had (none left behind by a failure, a cut or
+    // a target out of reach).
+    bool limpio = true;
 };
 
 // The sender's thread: it takes a request, hands each target database's thread its targets,
@@ -127,6 +130,10 @@ struct Hilo {
     std::map<QString, std::unique_ptr<Trabajador>> trabajadores;
     // What their targets took, to leave the journal.
     std::vector<qlonglong> acuses;
+    // The round's read of the journal held all of it, every target of it was handed to its thread
+    // and none is stopped: once those took everything and it was acknowledged, the journal holds
+    // nothing of this round (what another station journalled since is read by the next one).
+    bool rondaCompleta = false;
 };
 
 struct Estado {
@@ -981,14 +988,14 @@ std::mutex& turnoDeEntrega()
 // One target's entries delivered by its database's thread, in order and in parts, read past those
 // delivered already in this session (`entregadas`, acknowledged or to be); what it took goes to the
 // sender's acknowledgements.
-void entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, const QString& origen, qlonglong& entregadas,
+bool entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, const QString& origen, qlonglong& entregadas,
                     QList<Entrada> leidas, bool mas)
 {
     Trabajo t;
-    if (!resuelve(clave, todos, t.d)) return;
+    if (!resuelve(clave, todos, t.d)) return false;
     bool conectado = false;
     for (bool primera = true;; primera = false) {
-        if (gCortaRonda) return;
+        if (gCortaRonda) return false;
         bool hayMas = false;
         QList<Entrada> entradas;
         if (primera) {
@@ -1000,14 +1007,14 @@ void entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, con
         } else {
             entradas = leePendientes({}, entregadas, hayMas, clave);
         }
-        if (entradas.isEmpty()) return;
+        if (entradas.isEmpty()) return true;
         if (!conectado) {
             t.alcanzado = conecta(t);
             conectado = true;
             if (!t.alcanzado) {
                 t.entradas = entradas;
                 avisaInalcanzable(t);
-                return;
+                return false;
             }
         }
         t.entradas = std::move(entradas);
@@ -1031,7 +1038,7 @@ void entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, con
             w->sinAcuse.insert(tomadas.begin(), tomadas.end());
             h.cv.notify_all();
         }
-        if (!ok || !hayMas) return;
+        if (!ok || !hayMas) return ok;
     }
 }
 
@@ -1061,13 +1068,16 @@ void trabajaDestino(Trabajador* w)
         const QString origen = w->origen;
         const Acceso a = w->acceso;
         l.unlock();
+        bool limpio = false;
         if (todos && abrePropia(propia, a)) {
             SetPrincipalDelHilo(propia.db.get());
             try {
                 const LecturaIngresos ingresos;
+                limpio = true;
                 for (const QString& d : destinos)
-                    if (!detenido(d)) entregaDestino(w, d, *todos, origen, entregadas[d], std::move(leidas[d]), mas);
+                    limpio = !detenido(d) && entregaDestino(w, d, *todos, origen, entregadas[d], std::move(leidas[d]), mas) && limpio;
             } catch (...) {
+                limpio = false;
                 const ProgramError e = ToProgramError(std::current_exception(), QStringLiteral("Envio"));
                 alVentana([e] {
                     ModErrores::RegistraErrorSQL(e.statement(), ModGlobal::NombreEjecutable(), e.nativeError() ? e.nativeError() : e.number(),
@@ -1078,6 +1088,7 @@ void trabajaDestino(Trabajador* w)
         }
         l.lock();
         w->ocupado = false;
+        w->limpio = limpio;
         h.cv.notify_all();
     }
     l.unlock();
@@ -1098,8 +1109,17 @@ void reparte(const Todos* leidos, const Acceso& a)
     // One read of the journal for every target (a small change's whole delivery needs no other);
     // each target's thread reads on past it on its own.
     bool hayMas = false;
+    Hilo& h = hilo();
+    {
+        const std::lock_guard<std::mutex> l(h.m);
+        h.rondaCompleta = false;
+    }
     QList<Entrada> entradas = leePendientes(fuera, 0, hayMas);
-    if (entradas.isEmpty()) return;
+    if (entradas.isEmpty()) {
+        const std::lock_guard<std::mutex> l(h.m);
+        h.rondaCompleta = fuera.empty() && !trabajando(h);
+        return;
+    }
     auto todos = std::make_shared<const Todos>(leidos ? *leidos : Todos::Lee());
     const QString origen = Diario::Origen();
     QStringList claves;
@@ -1121,13 +1141,17 @@ void reparte(const Todos* leidos, const Acceso& a)
             }
         }
     }
-    Hilo& h = hilo();
     const std::lock_guard<std::mutex> l(h.m);
     std::set<Trabajador*> pedidos;
+    h.rondaCompleta = !hayMas && fuera.empty();
+    for (auto& [base, w] : h.trabajadores) w->limpio = true;
     for (const QString& clave : std::as_const(claves)) {
         // A point of sale no longer listed: what it lacks stays in the journal.
         Destino d;
-        if (!resuelve(clave, *todos, d)) continue;
+        if (!resuelve(clave, *todos, d)) {
+            h.rondaCompleta = false;
+            continue;
+        }
         const QString base = d.servidor.toUpper() + QChar(0x1f) + d.base.toUpper();
         std::unique_ptr<Trabajador>& w = h.trabajadores[base];
         if (!w) {
@@ -1166,6 +1190,8 @@ void trabaja()
         h.suelto = true;
         h.pedido = false;
         h.ocupado = true;
+        // Told by the round that hands the targets to their threads.
+        h.rondaCompleta = false;
         const Acceso a = h.acceso;
         std::optional<Todos> leidos = std::move(h.leidos);
         h.leidos.reset();
@@ -1204,8 +1230,11 @@ void trabaja()
                     for (const qlonglong id : ids) w->sinAcuse.erase(id);
             }
             const bool otraVez = h.pedido;
+            const bool vacio = h.rondaCompleta && h.acuses.empty() && !trabajando(h)
+                && std::all_of(h.trabajadores.begin(), h.trabajadores.end(), [](const auto& t) { return t.second->limpio; });
             l.unlock();
-            if (!otraVez) RunIgnoringErrors({[&] { cuentaFaltantes(leidos ? *leidos : Todos::Lee(), true); }});
+            if (!otraVez)
+                RunIgnoringErrors({[&] { cuentaFaltantes(vacio ? Todos() : leidos ? *leidos : Todos::Lee(), !vacio); }});
             SetPrincipalDelHilo(nullptr);
             l.lock();
         } else {

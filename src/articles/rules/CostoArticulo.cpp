@@ -1,5 +1,6 @@
 #include "CostoArticulo.h"
 
+#include <QDateTime>
 #include <QHash>
 #include <QSet>
 
@@ -51,10 +52,13 @@ struct Articulo {
 
 struct Lista {
     qlonglong id = 0;
-    QString articulo, idLista;
+    QString articulo, idLista, tipo;
     bool conIva = false;
     Currency precio, margen;
 };
+
+// A list row's key where the points of sale hold it.
+const QStringList kClaveLista{QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO")};
 
 QString Texto(const Recordset& rs, const char* campo) { return gExtUtil().ValorCampoTexto(rs.field(QLatin1String(campo))); }
 
@@ -112,6 +116,8 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     QVector<bool> leidos(cambios.size(), false);
     QVector<QVector<Lista>> listas(cambios.size());
     QVector<QVariantList> compras;
+    // Each purchase row's key (its list, list type and article), in the order of `compras`.
+    QVector<QVariantList> clavesCompras;
     for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
              cnn,
              QStringLiteral("SELECT a.*, v.idLista AS TV_LISTAPROV, v.razon_social AS TV_PROVEEDOR, p.ID AS TV_ID, "
@@ -153,12 +159,14 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                     art.enListaProveedor = true;
                 art.compras = true;
                 compras << QVariantList{id, Monto(cambios.at(k).costo), usuarioDe(cambios.at(k))};
+                clavesCompras << QVariantList{rs->field(QStringLiteral("TV_LISTA")), rs->field(QStringLiteral("TV_TIPO")), art.codigo};
                 continue;
             }
             Lista l;
             l.id = id.toLongLong();
             l.articulo = art.codigo;
             l.idLista = rs->field(QStringLiteral("TV_LISTA")).toString();
+            l.tipo = rs->field(QStringLiteral("TV_TIPO")).toString();
             l.conIva = gExtUtil().ValorLong(rs->field(QStringLiteral("TV_CONIVA"))) != 0;
             l.precio = Currency::fromVariant(rs->field(QStringLiteral("TV_VENTA")));
             l.margen = Currency::fromVariant(rs->field(QStringLiteral("TV_UTILIDAD")));
@@ -169,6 +177,14 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
         if (a.replicas) a.replicas->append({tabla, condicion});
         else Journaliza({{tabla, condicion}});
     };
+    // Where the routine journals its own rows and the engine's clock is this station's (an embedded
+    // database), the rows go into the journal with the values they were written with, only the
+    // columns written: nothing is read again at the commit, and a point of sale is sent what changed.
+    // The date of the last cost is then stamped here, as the engine's own would stamp it.
+    const bool conValores = !a.replicas && cnn.targetIsSqlite();
+    auto anota = [](const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas) {
+        ModGruposEmp::ActualizaGEmpresasFilas(tabla, ModGruposEmp::Operacion::Modificacion, columnas, filas, true);
+    };
     std::optional<Currency> general;
     auto ivaDe = [&](const Articulo& art, bool conIva) {
         if (!general && conIva && !art.exento && art.tasa.isZero()) general = PrecioArticulo::TasaGeneral();
@@ -178,19 +194,33 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     // The article rows: the changes that write the same other columns go in one statement; one
     // article's is stamped by the server's clock where it writes.
     if (a.escribeArticulo) {
+        // The date of the last cost as the embedded engine would stamp it (this station's clock).
+        const auto ahora = [] { return QVariant(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))); };
         if (cambios.size() == 1 && leidos.at(0)) {
             const Cambio& c = cambios.at(0);
-            QString sets = a.sellaFecha ? QStringLiteral("COSTO = ?, FHULTIMOCOSTO = getDate(), DESDETRIGGER = ?, USUARIO = ?")
-                                        : QStringLiteral("COSTO = ?, DESDETRIGGER = ?, USUARIO = ?");
-            QVariantList valores{Monto(c.costo), a.desdeTrigger, usuarioDe(c)};
+            QStringList columnas{QStringLiteral("IDARTICULO"), QStringLiteral("COSTO")};
+            QVariantList valores{Monto(c.costo)};
+            QString sets = QStringLiteral("COSTO = ?");
+            if (a.sellaFecha && conValores) {
+                sets += QStringLiteral(", FHULTIMOCOSTO = ?");
+                valores << ahora();
+            } else if (a.sellaFecha) {
+                sets += QStringLiteral(", FHULTIMOCOSTO = getDate()");
+            }
+            if (a.sellaFecha) columnas << QStringLiteral("FHULTIMOCOSTO");
+            sets += QStringLiteral(", DESDETRIGGER = ?, USUARIO = ?");
+            valores << a.desdeTrigger << usuarioDe(c);
+            columnas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
             for (const auto& [columna, valor] : c.articulo) {
                 sets += QStringLiteral(", ") + columna + QStringLiteral(" = ?");
                 valores << valor;
+                columnas << columna.toUpper();
             }
-            valores << articulos.at(0).codigo;
-            lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"), valores});
+            lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"),
+                         valores + QVariantList{articulos.at(0).codigo}});
+            if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), columnas, {QVariantList{articulos.at(0).codigo} + valores});
         } else {
-            const QVariant fecha = a.sellaFecha ? ModFechas::FechaServidor() : QVariant();
+            const QVariant fecha = !a.sellaFecha ? QVariant() : conValores ? ahora() : QVariant(ModFechas::FechaServidor());
             QHash<QStringList, QVector<QVariantList>> porColumnas;
             QList<QStringList> orden;
             for (int k = 0; k < cambios.size(); ++k) {
@@ -214,16 +244,21 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 asignadas << otras;
                 SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, asignadas, {},
                                              porColumnas.value(otras), QString(), &lote);
+                if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), QStringList{QStringLiteral("IDARTICULO")} + asignadas,
+                                      porColumnas.value(otras));
             }
         }
-        for (int k = 0; k < cambios.size(); ++k)
-            if (leidos.at(k))
-                replica(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
+        if (!conValores)
+            for (int k = 0; k < cambios.size(); ++k)
+                if (leidos.at(k))
+                    replica(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
     }
 
     // Every sale list: its cost, and its margin or its price worked again by the road's rule.
     const QString trabajada = a.listas == Listas::ConservanPrecio ? QStringLiteral("UTILIDAD") : precioVenta;
     QHash<QStringList, QVector<QVariantList>> porColumnas;
+    // The same rows by the key the points of sale know them by (their IDs are the main database's own).
+    QHash<QStringList, QVector<QVariantList>> porClave;
     QList<QStringList> orden;
     for (int k = 0; k < cambios.size(); ++k) {
         const Cambio& c = cambios.at(k);
@@ -242,6 +277,7 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 fila << valor;
             }
             if (!porColumnas.contains(columnas)) orden << columnas;
+            if (conValores) porClave[columnas] << QVariantList{l.idLista, l.tipo, l.articulo} + fila.mid(1);
             porColumnas[columnas] << fila;
             escritas.push_back({l.articulo, l.idLista, l.id, l.precio, l.margen, c.costo});
         }
@@ -251,14 +287,23 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
         asignadas << otras;
         SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")}, asignadas, {},
                                      porColumnas.value(otras), QString(), &lote);
+        if (conValores) anota(QStringLiteral("V_MA_PRECIOS"), kClaveLista + asignadas, porClave.value(otras));
     }
 
     // The supplier's purchase rows take the cost; where the supplier has a list of its own and the
     // article has no row there, it gets one.
+    QVector<bool> nuevaCompra(cambios.size(), false);
     if (a.listaProveedor) {
-        if (!compras.isEmpty())
+        if (!compras.isEmpty()) {
             SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_PRECIOS"), {QStringLiteral("ID")},
                                          {QStringLiteral("COSTO"), QStringLiteral("USUARIO")}, {}, compras, QString(), &lote);
+            if (conValores) {
+                QVector<QVariantList> filas;
+                for (qsizetype j = 0; j < compras.size(); ++j) filas << clavesCompras.at(j) + compras.at(j).mid(1);
+                anota(QStringLiteral("V_MA_PRECIOS"), kClaveLista + QStringList{QStringLiteral("COSTO"), QStringLiteral("USUARIO")},
+                      filas);
+            }
+        }
         for (int k = 0; k < cambios.size(); ++k) {
             const Articulo& art = articulos.at(k);
             if (!leidos.at(k) || art.listaProveedor.isEmpty() || art.enListaProveedor) continue;
@@ -270,15 +315,17 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
                 l.sql = fila;
                 l.texto = true;
                 lote.append(l);
+                nuevaCompra[k] = true;
             }
         }
     }
     cnn.enviaLote(lote, false, false);
-    // The points of sale take each article's lists (named by a plain equality, their rows go with
-    // the entry) as they stand at the commit.
+    // Otherwise the points of sale take each article's lists (named by a plain equality, their rows
+    // go with the entry) as they stand at the commit; so does one that got a new purchase row.
     for (int k = 0; k < cambios.size(); ++k)
-        if (leidos.at(k) && (!listas.at(k).isEmpty() || (a.listaProveedor && (articulos.at(k).compras ||
-                                                                               !articulos.at(k).listaProveedor.isEmpty()))))
+        if (leidos.at(k) && (conValores ? nuevaCompra.at(k)
+                                         : (!listas.at(k).isEmpty() || (a.listaProveedor && (articulos.at(k).compras ||
+                                                                                              !articulos.at(k).listaProveedor.isEmpty())))))
             replica(QStringLiteral("V_MA_PRECIOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
     return escritas;
 }
