@@ -934,12 +934,14 @@ QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& e
 // At an embedded target the columns an index holds (the key among them) go first, by an
 // UPDATE of their own that touches only rows where one of them changed: the engine
 // rewrites every index holding a column a statement sets, even to the same value, and the
-// rows of a mass run change in the other columns. Where a trigger could tell, one UPDATE.
+// rows of a mass run change in the other columns. Where a trigger could tell, or for one row (the
+// indexes of a row its change sets are rewritten either way), one UPDATE.
 QVector<QVector<int>> tandasDePuestas(DbProvider& cnn, const QString& tabla, const QStringList& claves,
-                                      const QVector<Puesta>& puestas)
+                                      const QVector<Puesta>& puestas, qsizetype filas)
 {
     QVector<QVector<int>> tandas;
-    if (auto* embebida = dynamic_cast<SqliteProvider*>(&cnn)) {
+    auto* embebida = filas > 1 ? dynamic_cast<SqliteProvider*>(&cnn) : nullptr;
+    if (embebida) {
         const SqliteProvider::Mantenimiento m = embebida->mantenimiento(tabla);
         if (!m.todas) {
             QSet<QString> apartadas = m.indexadas;
@@ -1070,7 +1072,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     if (alguna) {
         const QVector<Puesta> puestas =
             columnasPuestas(tabla, enDestino, lugar, sqlite, porServidor, inserta ? QStringList() : claves);
-        const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas);
+        const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas, c.CuantasFilas());
         long cambiadas = 0;
         for (const QVector<int>& tanda : std::as_const(tandas)) {
             QStringList sets, difiere;

@@ -7,6 +7,7 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 
 #include "DB_Dll.h"
 #include "ExtIni.h"
@@ -128,27 +129,51 @@ bool Grupo::Recibe(const QString& Tabla) const
 // Read straight through the connection, in one statement each: they are read inside the
 // transaction that journals a change, where nothing else may run (the data layer's recordsets
 // let window events through).
+namespace {
+
+QString tablaConfiguracion()
+{
+    const QString tabla = ModConfiguracion::gTablaConfiguracion.trimmed();
+    return tabla.isEmpty() ? QStringLiteral("TA_CONFIGURACION") : tabla;
+}
+
+const QString kClavesGrupo = QStringLiteral("CLAVE IN ('GRP_DESHABILITADO', 'GRP_TABLAS', 'GRP_CHECKS', 'GRP_TIPOS', "
+                                            "'GRP_SERVER', 'GRP_BASE', 'GRP_USER')");
+
+using ClavesGrupo = std::map<QString, std::pair<QString, QString>>;
+
+// A setting's row as the group's settings take it (the first of a key repeated).
+void anotaClave(ClavesGrupo& claves, const QVariant& clave, const QVariant& valor, const QVariant& aux)
+{
+    claves.emplace(TextoCampo(clave).trimmed().toUpper(), std::pair<QString, QString>{TextoCampo(valor), TextoCampo(aux)});
+}
+
+Grupo grupoDe(const ClavesGrupo& claves);
+
+} // namespace
+
 Grupo Grupo::Lee()
 {
     Grupo g;
     DB_Dll& m = Principal();
     if (!m.gCnn || !m.gCnn->isOpen()) return g;
-    QString tabla = ModConfiguracion::gTablaConfiguracion.trimmed();
-    if (tabla.isEmpty()) tabla = QStringLiteral("TA_CONFIGURACION");
-    std::map<QString, std::pair<QString, QString>> claves;
+    ClavesGrupo claves;
     try {
-        const RecordsetPtr rs = m.gCnn->query(QStringLiteral("SELECT CLAVE, VALOR, VALORAUX FROM ") + tabla
-                                              + QStringLiteral(" with(nolock) WHERE CLAVE IN ('GRP_DESHABILITADO', "
-                                                               "'GRP_TABLAS', 'GRP_CHECKS', 'GRP_TIPOS', 'GRP_SERVER', "
-                                                               "'GRP_BASE', 'GRP_USER')"));
-        for (; rs && !rs->eof(); rs->moveNext())
-            claves.emplace(TextoCampo(rs->value(0)).trimmed().toUpper(),
-                           std::pair<QString, QString>{TextoCampo(rs->value(1)), TextoCampo(rs->value(2))});
+        const RecordsetPtr rs = m.gCnn->query(QStringLiteral("SELECT CLAVE, VALOR, VALORAUX FROM ") + tablaConfiguracion()
+                                              + QStringLiteral(" with(nolock) WHERE ") + kClavesGrupo);
+        for (; rs && !rs->eof(); rs->moveNext()) anotaClave(claves, rs->value(0), rs->value(1), rs->value(2));
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {
         return g;
     }
+    return grupoDe(claves);
+}
+
+namespace {
+Grupo grupoDe(const ClavesGrupo& claves)
+{
+    Grupo g;
     auto valor = [&](const char* clave) {
         const auto it = claves.find(QString::fromLatin1(clave));
         return it == claves.end() ? QString() : it->second.first;
@@ -164,21 +189,46 @@ Grupo Grupo::Lee()
     g.usuario = valor("GRP_USER").trimmed();
     return g;
 }
+} // namespace
 
 Todos Todos::Lee()
 {
     Todos t;
     DB_Dll& m = Principal();
     if (!m.gCnn || !m.gCnn->isOpen()) return t;
+    // The points of sale and the group's settings in one statement (they are read in every
+    // transaction that journals a change): the settings' rows come first, with no point of sale's
+    // columns, then each point of sale's row, with none of theirs. Where that statement is refused
+    // (a listing of another shape), each is read by itself.
     RecordsetPtr rs;
+    std::optional<ClavesGrupo> claves;
     try {
-        rs = m.gCnn->query(QStringLiteral("SELECT * FROM V_TA_TPV with(nolock) WHERE INTERNET = 0 ORDER BY CODIGO"));
+        rs = m.gCnn->query(QStringLiteral("SELECT g.CLAVE AS TV_CLAVE, g.VALOR AS TV_VALOR, g.VALORAUX AS TV_VALORAUX, t.* FROM "
+                                          "(SELECT CLAVE, VALOR, VALORAUX FROM ")
+                           + tablaConfiguracion() + QStringLiteral(" with(nolock) WHERE ") + kClavesGrupo
+                           + QStringLiteral(") g FULL OUTER JOIN (SELECT * FROM V_TA_TPV with(nolock) WHERE INTERNET = 0) t ON 1 = 0 "
+                                            "ORDER BY t.CODIGO"));
+        claves.emplace();
     } catch (const ProgramTerminated&) {
         throw;
     } catch (...) {
         rs.reset();
     }
+    if (!claves) {
+        try {
+            rs = m.gCnn->query(QStringLiteral("SELECT * FROM V_TA_TPV with(nolock) WHERE INTERNET = 0 ORDER BY CODIGO"));
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (...) {
+            rs.reset();
+        }
+    }
     for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
+        if (claves && !rs->field(QStringLiteral("TV_CLAVE")).isNull()) {
+            anotaClave(*claves, rs->field(QStringLiteral("TV_CLAVE")), rs->field(QStringLiteral("TV_VALOR")),
+                       rs->field(QStringLiteral("TV_VALORAUX")));
+            continue;
+        }
         PuntoVenta p;
         p.servidorTpv = TextoCampo(rs->field(QStringLiteral("Server")));
         p.baseTpv = TextoCampo(rs->field(QStringLiteral("Dbname")));
@@ -199,7 +249,7 @@ Todos Todos::Lee()
             if (marcado(rs, QString::fromLatin1(c))) p.exceptuadas.insert(f);
         t.puntos << p;
     }
-    t.grupo = Grupo::Lee();
+    t.grupo = claves ? grupoDe(*claves) : Grupo::Lee();
     return t;
 }
 

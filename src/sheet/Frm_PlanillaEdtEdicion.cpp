@@ -973,7 +973,6 @@ void PasoCelda(const std::function<void()>& f)
 struct Frm_PlanillaEdt::CeldaTecleada {
     Columna col;
     QString nombre;
-    bool precio = false;
     QString valor;
     long id = 0;
     QString titulo;
@@ -1016,6 +1015,38 @@ struct Frm_PlanillaEdt::EdicionCelda {
                                              ModGruposEmp::ClaveCambio::Valores({DB_Dll::SQLValue(codigoCelda, QStringLiteral("'"))}));
         });
     }
+
+    // The edit's own columns as the row read after its write holds them, and what the re-price
+    // wrote after that read, journalled as written: the points of sale are sent what changed, and
+    // nothing is read again at the commit. An edit of the code, or where the row was not read, goes
+    // as the article's copy.
+    void replicaEscrita(const QString& columna) const
+    {
+        if (costoEscrito) return;
+        const DbProvider* cnn = ModGlobal::gDB().gCnn.get();
+        if (!cnn || !cnn->targetIsSqlite() || !NoAlFinal(rs) || IgualRecortado(columna, QLatin1String("IDARTICULO"))
+            || !rs->hasField(columna)) {
+            replica();
+            return;
+        }
+        QStringList columnas{QStringLiteral("IDARTICULO"), columna.trimmed().toUpper(), QStringLiteral("DESDETRIGGER"),
+                             QStringLiteral("USUARIO")};
+        QVariantList fila;
+        for (const QString& c : std::as_const(columnas)) fila << rs->field(c);
+        for (auto it = mostrados.cbegin(); it != mostrados.cend(); ++it) {
+            const qsizetype i = columnas.indexOf(it.key().toUpper());
+            if (i >= 0) {
+                fila[i] = QVariant::fromValue(it.value());
+            } else {
+                columnas << it.key().toUpper();
+                fila << QVariant::fromValue(it.value());
+            }
+        }
+        PasoCelda([&] {
+            ModGruposEmp::ActualizaGEmpresasFilas(QStringLiteral("V_MA_ARTICULOS"), ModGruposEmp::Operacion::Modificacion, columnas,
+                                                  {fila}, true);
+        });
+    }
 };
 
 Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
@@ -1052,7 +1083,7 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
-        if (!e.fallo && !e.local.Fallida() && !e.replicado) e.replica();
+        if (!e.fallo && !e.local.Fallida() && !e.replicado) e.replicaEscrita(c.nombre);
         const bool confirmado = e.local.Confirma();
         // A write that failed undid the others: the row shows what is stored, and the points of
         // sale are sent the article as it is stored.
@@ -1092,7 +1123,6 @@ bool Frm_PlanillaEdt::leeCeldaTecleada(QLineEdit* txt, const QStringList& clases
     }
     c.nombre = c.col.nombre;
     const QString& nombre = c.nombre;
-    c.precio = EsColumnaPrecio(nombre);
     c.valor = txt->text().trimmed();
     c.id = u.ValorLong(g->TextMatrix(g->Row(), g->Cols() - 1).trimmed());
     if (const int largo = LargoCodigo(nombre)) c.valor = u.LimitaLargo(c.valor, largo);
@@ -1226,10 +1256,9 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
         }
         const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + c.literal +
                             QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + e.donde;
-        // The writes of the cell go in one batch, in their order: one round trip to a server.
-        QStringList lote{sql};
-        if (c.precio) lote << sql;
-        if (!e.local.Escribe(lote.join(QStringLiteral("\r\n")))) e.fallo = true;
+        // The article row is written once: a price history trigger that records every write of
+        // the row (a server's may) records the edit once.
+        if (!e.local.Escribe(sql)) e.fallo = true;
     });
 }
 

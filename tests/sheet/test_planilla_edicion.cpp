@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QMap>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -259,6 +260,47 @@ TEST_F(EdicionDemo, ACellEditLandsHereAndAtEachPointOfSale)
                   0)
             << qPrintable(n);
     }
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+}
+
+// A cell edit sends each point of sale what it changed: a column the point of sale holds as its
+// own stays so, and the article's row is written once there and here (one price history row each).
+TEST_F(EdicionDemo, ACellEditSendsWhatItChangedAndRecordsAPriceOnce)
+{
+    Abre();
+    const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'";
+    // The points of sale hold the article once it was first sent them.
+    Edita(1, "Descripcion", "Yerba 1 kg");
+    ASSERT_EQ(Destino("TPV1", "SELECT COUNT(*)" + w).toInt(), 1);
+    Sqlite(Ruta("TPV1")).exec("UPDATE V_MA_ARTICULOS SET RUTAIMAGEN = 'local.jpg' WHERE IDARTICULO = '" + Cod(1) + "'");
+    auto historia = [&](const QString& base) {
+        const QString sql = "SELECT COUNT(*) FROM V_MV_PRECIOSHIS WHERE IDARTICULO = '" + Cod(1) + "'";
+        return base.isEmpty() ? db->scalar(sql).toInt() : Destino(base, sql).toInt();
+    };
+    struct Caso {
+        const char* titulo;
+        const char* valor;
+        int historias; // the price history rows the edit adds at each database
+    };
+    const Caso casos[] = {{"Descripcion", "Yerba suave 1 kg", 0}, {"Costo", "152", 1}, {"Minorista", "203", 1}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QMap<QString, int> antes{{QString(), historia(QString())}};
+        for (const QString& n : kPuntosVenta) antes[n] = historia(n);
+        Edita(1, c.titulo, c.valor);
+        ModGruposEmp::EsperaEnvio();
+        ASSERT_EQ(f->UltimaEscritura, Frm_PlanillaEdt::Escritura::Escrita);
+        for (auto it = antes.cbegin(); it != antes.cend(); ++it)
+            EXPECT_EQ(historia(it.key()), it.value() + c.historias) << qPrintable(it.key());
+    }
+    for (const QString& n : kPuntosVenta) {
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Yerba suave 1 kg") << qPrintable(n);
+        EXPECT_EQ(Destino(n, "SELECT COSTO" + w).toDouble(), 152) << qPrintable(n);
+        EXPECT_EQ(Destino(n, "SELECT PRECIO3" + w).toDouble(), 203) << qPrintable(n);
+        EXPECT_EQ(Destino(n, "SELECT UTILIDAD" + w), db->scalar("SELECT UTILIDAD" + w)) << qPrintable(n);
+        EXPECT_EQ(Destino(n, "SELECT FHULTIMOCOSTO" + w), db->scalar("SELECT FHULTIMOCOSTO" + w)) << qPrintable(n);
+    }
+    EXPECT_EQ(Destino("TPV1", "SELECT RUTAIMAGEN" + w).toString(), "local.jpg");
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
 }
 
