@@ -178,7 +178,10 @@ public:
     // The standard edition's Costo cell of the current row: the article's new cost with its sale class re-priced from
     // the stored mark-up (no policy), the article's row written once, its lists' margins worked
     // again over their prices; in the caller's transaction. What it wrote besides the cost.
-    QHash<QString, Currency> escribeCostoHoja(const Currency& costo);
+    // The new cost of the sheet's cell; `verifica` is given the article's row as the cost's write
+    // reads it, before any write.
+    QHash<QString, Currency> escribeCostoHoja(const Currency& costo,
+                                              const std::function<void(const Recordset& articulo)>& verifica = {});
     // A statement of a new cost's write the database refused (the edit is told it, as any write).
     struct CostoRechazado {
         ProgramError error;
@@ -209,7 +212,12 @@ public:
     // transaction: the column of `tabla` as stored now against it (`Cambiado` where another
     // station changed it since, to something else than `literal`).
     QString m_celdaMostrada;
-    void verificaCelda(const QString& tabla, long id, const QString& titulo, const QString& columna, bool numero, const QString& literal);
+    // Another station's change of the cell's column since it was shown stops the edit (read here,
+    // or in `leida`, the row as a write of the edit read it).
+    void verificaCelda(const QString& tabla, long id, const QString& titulo, const QString& columna, bool numero, const QString& literal,
+                       const Recordset* leida = nullptr);
+    void compruebaCelda(const QString& tabla, const QString& condicion, const QString& titulo, const QString& columna, bool numero,
+                        const QString& literal, const QVariant& ahora);
     // What the cell showed before a road that writes the cell first (the fill of marked rows).
     std::optional<QString> MostradoAntes;
     // Outcome of the last write road (a refused validation counts as Rechazada).

@@ -926,12 +926,16 @@ QVariant ValorMostrado(const QString& mostrado, bool numero)
 } // namespace
 
 void Frm_PlanillaEdt::verificaCelda(const QString& tabla, long id, const QString& titulo, const QString& columna, bool numero,
-                                    const QString& literal)
+                                    const QString& literal, const Recordset* leida)
 {
     const QString condicion = QStringLiteral("ID = ") + QString::number(id);
     // A value asked already: the one stored then is this window's read.
     if (LeidoCelda.Tomado() && LeidoCelda.Tabla() == tabla && LeidoCelda.Conoce(columna)) {
         LeidoCelda.Verifica({{columna, literal}});
+        return;
+    }
+    if (leida) {
+        compruebaCelda(tabla, condicion, titulo, columna, numero, literal, leida->field(columna));
         return;
     }
     DB_Dll& db = ModGlobal::gDB();
@@ -944,6 +948,12 @@ void Frm_PlanillaEdt::verificaCelda(const QString& tabla, long id, const QString
     }
     const QVariant ahora = rs->field(columna);
     db.CierraRecordset(rs);
+    compruebaCelda(tabla, condicion, titulo, columna, numero, literal, ahora);
+}
+
+void Frm_PlanillaEdt::compruebaCelda(const QString& tabla, const QString& condicion, const QString& titulo, const QString& columna,
+                                     bool numero, const QString& literal, const QVariant& ahora)
+{
     // The cell showed the stored value when that value shows as the cell does; else another
     // station changed it since the row was read (unless to what this edit writes).
     if (TextoCelda(titulo, ahora).trimmed() == m_celdaMostrada.trimmed() ||
@@ -1223,7 +1233,10 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
         }
         // Inside the edit's transaction: another station's change of the column since the
         // cell was shown stops the edit before its first write.
-        if (c.col.tipo != TipoColumna::Bandera)
+        // The standard edition's new cost reads the article's row itself: the cell is compared
+        // with that read.
+        const bool conCosto = e.costoNuevo && !retail;
+        if (c.col.tipo != TipoColumna::Bandera && !conCosto)
             verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal);
         if (e.costoNuevo && !e.local.Fallida()) {
             try {
@@ -1239,7 +1252,10 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
                     QString art = e.codigoCelda.trimmed();
                     CorrigeCosto(art, tecleado);
                 } else {
-                    e.escritosConCosto = escribeCostoHoja(c.importe);
+                    e.escritosConCosto = escribeCostoHoja(c.importe, [&](const Recordset& articulo) {
+                        if (c.col.tipo != TipoColumna::Bandera)
+                            verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal, &articulo);
+                    });
                 }
                 e.costoEscrito = true;
             } catch (const CostoRechazado& r) {
@@ -1674,7 +1690,8 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
         GrillaPlanilla->setTextMatrix(GrillaPlanilla->Row(), cc, TextoCelda(QStringLiteral("Costo"), QVariant::fromValue(c.costo)));
 }
 
-QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo)
+QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo,
+                                                          const std::function<void(const Recordset& articulo)>& verifica)
 {
     const ExtUtil& u = gExtUtil();
     QHash<QString, Currency> escritos;
@@ -1686,6 +1703,7 @@ QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo
     // policy rules the prices; the article's row is written once, with it.
     const int claseVenta = int(u.ValorDouble(ClaseVenta));
     ajustes.sigue = [&](const Recordset& a, CostoArticulo::Cambio& c) {
+        if (verifica) verifica(a);
         if (claseVenta <= 0 || !u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty()) return;
         const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
         const Currency p = PrecioArticulo::ADecimales(
