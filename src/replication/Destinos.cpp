@@ -191,7 +191,7 @@ Grupo grupoDe(const ClavesGrupo& claves)
 }
 } // namespace
 
-Todos Todos::Lee()
+Todos Todos::Lee(bool conVersion)
 {
     Todos t;
     DB_Dll& m = Principal();
@@ -203,8 +203,9 @@ Todos Todos::Lee()
     RecordsetPtr rs;
     std::optional<ClavesGrupo> claves;
     try {
-        rs = m.gCnn->query(QStringLiteral("SELECT g.CLAVE AS TV_CLAVE, g.VALOR AS TV_VALOR, g.VALORAUX AS TV_VALORAUX, t.* FROM "
-                                          "(SELECT CLAVE, VALOR, VALORAUX FROM ")
+        rs = m.gCnn->query(QStringLiteral("SELECT g.CLAVE AS TV_CLAVE, g.VALOR AS TV_VALOR, g.VALORAUX AS TV_VALORAUX, ")
+                           + (conVersion ? QStringLiteral("(SELECT MAX(N) FROM AUX_VERSION_DESTINOS) AS TV_VERSION, ") : QString())
+                           + QStringLiteral("t.* FROM (SELECT CLAVE, VALOR, VALORAUX FROM ")
                            + tablaConfiguracion() + QStringLiteral(" with(nolock) WHERE ") + kClavesGrupo
                            + QStringLiteral(") g FULL OUTER JOIN (SELECT * FROM V_TA_TPV with(nolock) WHERE INTERNET = 0) t ON 1 = 0 "
                                             "ORDER BY t.CODIGO"));
@@ -223,6 +224,9 @@ Todos Todos::Lee()
             rs.reset();
         }
     }
+    // The count is read with the settings: with none of them, and no point of sale, it is read by itself.
+    if (claves && conVersion && rs && rs->isOpen() && !rs->eof() && !rs->field(QStringLiteral("TV_VERSION")).isNull())
+        t.version = rs->field(QStringLiteral("TV_VERSION")).toLongLong();
     for (; rs && rs->isOpen() && !rs->eof(); rs->moveNext()) {
         if (claves && !rs->field(QStringLiteral("TV_CLAVE")).isNull()) {
             anotaClave(*claves, rs->field(QStringLiteral("TV_CLAVE")), rs->field(QStringLiteral("TV_VALOR")),

@@ -68,7 +68,11 @@ struct Grupo {
 struct Todos {
     QList<PuntoVenta> puntos; // V_TA_TPV rows with INTERNET = 0, in CODIGO order
     Grupo grupo;
-    static Todos Lee();
+    // The count of changes to the points of sale and the group's settings they were read at
+    // (AUX_VERSION_DESTINOS, kept by triggers of an embedded database); -1 where not read.
+    qint64 version = -1;
+    // Read on the main connection; with the count, where the connection is known to keep it.
+    static Todos Lee(bool conVersion = false);
     const PuntoVenta* Punto(const QString& clave) const;
 };
 

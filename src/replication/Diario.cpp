@@ -25,6 +25,8 @@
 #include "Destinos.h"
 #include "Emisor.h"
 #include "LecturaEntrada.h"
+#include "Breves.h"
+#include "ModConfiguracion.h"
 #include "ModGlobal.h"
 #include "ModGruposEmp.h"
 #include "ProgramError.h"
@@ -176,6 +178,11 @@ struct Estado {
     bool espera = false;
     std::weak_ptr<DbProvider> conTablas;    // the connection the tables were made sure on
     bool tablasEnTransaccion = false;       // made inside the transaction in course
+    bool conVersion = false;                // that connection keeps the count of the targets' changes
+    // The targets as last read on that connection, with their count: taken again while the count
+    // stays the same (the entries' write checks it).
+    std::shared_ptr<const Destinos::Todos> destinos;
+    std::weak_ptr<DbProvider> destinosDe;
     QString origen;
     QString origenDe;                       // the main database it belongs to
     // The identity as the sender's thread finds it too, on its own connection: held only to read
@@ -703,6 +710,10 @@ void conValores(std::vector<Cambio>& cambios)
 
 } // namespace
 
+namespace {
+std::unique_ptr<Destinos::Todos> destinosEnTransaccion(bool tomaLeidos, bool& deAntes);
+}
+
 bool AnotaEscritas(const QString& tabla, long operacion, int copias,
                    const std::function<void(LectorFilas* devueltas)>& escribe, const QStringList& nombradas)
 {
@@ -711,7 +722,9 @@ bool AnotaEscritas(const QString& tabla, long operacion, int copias,
     DB_Dll& m = ModGlobal::gDB();
     bool llega = m.gCnn && dynamic_cast<SqliteProvider*>(m.gCnn.get()) && m.gCnn->inTransaction();
     if (llega) {
-        const Todos todos = Todos::Lee();
+        bool deAntes = false;
+        const std::unique_ptr<Todos> leidos = destinosEnTransaccion(true, deAntes);
+        const Todos& todos = *leidos;
         llega = todos.grupo.habilitado && todos.grupo.Recibe(tabla);
         for (const PuntoVenta& p : todos.puntos) llega = llega || p.Recibe(tabla, false);
     }
@@ -965,22 +978,60 @@ QByteArray TextoSinValores(const Cambio& c)
     return t;
 }
 
-// The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group.
+// The targets for the open transaction on the main connection: as last read there while the
+// count of their changes is kept (`deAntes`: the entries' write then checks the count), else read
+// now, with the count where it is kept.
+std::unique_ptr<Destinos::Todos> destinosEnTransaccion(bool tomaLeidos, bool& deAntes)
+{
+    Estado& e = estado();
+    const std::shared_ptr<DbProvider> principal = ModGlobal::gDB().gCnn;
+    const bool conVersion = principal && e.conVersion && e.conTablas.lock() == principal;
+    deAntes = tomaLeidos && conVersion && e.destinos && e.destinosDe.lock() == principal;
+    if (deAntes) return std::make_unique<Destinos::Todos>(*e.destinos);
+    auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee(conVersion));
+    if (conVersion && todos->version >= 0) {
+        e.destinos = std::make_shared<const Destinos::Todos>(*todos);
+        e.destinosDe = principal;
+    } else {
+        e.destinos.reset();
+    }
+    return todos;
+}
+
+bool escribeEntradas(const std::vector<Cambio>& kept, bool tomaLeidos, bool& deAntes);
+
 void escribe()
 {
     Estado& e = estado();
     if (e.enTransaccion.empty()) return;
+    std::vector<Cambio> kept;
+    kept.swap(e.enTransaccion);
+    // On an embedded database the tables (and the count of the targets' changes) are made sure of
+    // before the targets are read.
+    if (dynamic_cast<SqliteProvider*>(ModGlobal::gDB().gCnn.get())) AseguraTablas(ModGlobal::gDB().gCnn);
+    // The targets read before are taken first; a change of them since (the count moved on) or no
+    // entry for them has the targets read again and the entries made anew.
+    for (bool tomaLeidos = true;; tomaLeidos = false) {
+        bool deAntes = false;
+        if (escribeEntradas(kept, tomaLeidos, deAntes) || !deAntes) return;
+    }
+}
+
+// The entries of the kept changes: one per target, in the order of V_TA_TPV, then the group. False
+// where the targets were taken as read before and either none took a change or their count moved
+// on meanwhile (nothing written).
+bool escribeEntradas(const std::vector<Cambio>& kept, bool tomaLeidos, bool& deAntes)
+{
+    Estado& e = estado();
     DB_Dll& m = ModGlobal::gDB();
-    auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee());
+    auto todos = destinosEnTransaccion(tomaLeidos, deAntes);
     const Grupo& g = todos->grupo;
     // Only what some target takes is read and written: with every point of sale out of service
     // and no group, nothing of the transaction is read for the journal.
     std::vector<Cambio> cambios;
     {
-        std::vector<Cambio> kept;
-        kept.swap(e.enTransaccion);
         QHash<QString, bool> llega; // by table and kind, found once
-        for (Cambio& c : kept) {
+        for (const Cambio& c : kept) {
             const QString clave = (c.EsLote() ? QStringLiteral("L|") : QStringLiteral("C|")) + c.tabla.toUpper();
             auto it = llega.constFind(clave);
             if (it == llega.constEnd()) {
@@ -989,10 +1040,10 @@ void escribe()
                     if (!alguno && p.Recibe(c.tabla, c.EsLote())) alguno = true;
                 it = llega.insert(clave, alguno);
             }
-            if (*it) cambios.push_back(std::move(c));
+            if (*it) cambios.push_back(c);
         }
     }
-    if (cambios.empty()) return;
+    if (cambios.empty()) return !deAntes;
     conValores(cambios);
     // A target's entry is the JSON array of its changes; each change's text is written once,
     // whichever points of sale take it.
@@ -1047,13 +1098,17 @@ void escribe()
         }
         if (f.cuantos) filas << f;
     }
-    if (filas.isEmpty()) return;
+    if (filas.isEmpty()) return !deAntes;
     for (Fila& f : filas) f.lista += ']';
     AseguraTablas(m.gCnn);
-    QString sql = QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO, FECHA) VALUES ");
+    // With the targets read before, the rows go in only while their count is the one they were
+    // read at (the points of sale's values: `VALUES` as a table; the count compared last).
+    QString sql = deAntes ? QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT column1, column2, "
+                                           "column3, strftime('%Y-%m-%dT%H:%M:%S', 'now', 'localtime') FROM (VALUES ")
+                          : QStringLiteral("INSERT INTO AUX_REPLICACION (DESTINO, CAMBIOS, CONTENIDO, FECHA) VALUES ");
     QVariantList valores;
     for (int i = 0; i < filas.size(); ++i) {
-        sql += (i ? QStringLiteral(", ") : QString()) + QStringLiteral("(?, ?, ?, getDate())");
+        sql += (i ? QStringLiteral(", ") : QString()) + (deAntes ? QStringLiteral("(?, ?, ?)") : QStringLiteral("(?, ?, ?, getDate())"));
         // The points of sale mostly take the same text: converted once for them.
         QVariant contenido;
         if (i > 0 && filas[i].lista == filas[i - 1].lista) contenido = valores.last();
@@ -1061,9 +1116,19 @@ void escribe()
         else contenido = QLatin1String(kEmpaquetado) + QString::fromLatin1(qCompress(filas[i].lista, 1).toBase64());
         valores << filas[i].destino << filas[i].cuantos << contenido;
     }
-    m.gCnn->execute(sql, valores);
+    if (deAntes) {
+        sql += QStringLiteral(") WHERE (SELECT MAX(N) FROM AUX_VERSION_DESTINOS) = ?");
+        valores << todos->version;
+        if (static_cast<SqliteProvider&>(*m.gCnn).executeNative(sql, valores) != filas.size()) {
+            e.destinos.reset();
+            return false;
+        }
+    } else {
+        m.gCnn->execute(sql, valores);
+    }
     e.escrito = true;
     e.leidos = std::move(todos);
+    return true;
 }
 
 void confirmada()
@@ -1083,7 +1148,10 @@ void deshecha()
 {
     Estado& e = estado();
     // Tables made inside the transaction went with it.
-    if (e.tablasEnTransaccion) e.conTablas.reset();
+    if (e.tablasEnTransaccion) {
+        e.conTablas.reset();
+        e.conVersion = false;
+    }
     e.tablasEnTransaccion = false;
     e.enTransaccion.clear();
     e.escrito = false;
@@ -1135,6 +1203,33 @@ void DescartaDesde(int n)
     if (n >= 0 && n < int(v.size())) v.resize(size_t(n));
 }
 
+namespace {
+const QString kClavesGrupoSql = QStringLiteral("('GRP_DESHABILITADO', 'GRP_TABLAS', 'GRP_CHECKS', 'GRP_TIPOS', 'GRP_SERVER', "
+                                               "'GRP_BASE', 'GRP_USER')");
+const QString kSumaVersion = QStringLiteral(" BEGIN UPDATE AUX_VERSION_DESTINOS SET N = N + 1; END;");
+// What the targets are read from changes: a point of sale's row (but for the work counts and the
+// time of the connection test, which the senders write), a group setting.
+const QString kVersionDestinos = QStringLiteral(
+    "CREATE TABLE IF NOT EXISTS AUX_VERSION_DESTINOS (N INTEGER NOT NULL);"
+    "INSERT INTO AUX_VERSION_DESTINOS (N) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM AUX_VERSION_DESTINOS);"
+    "CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_I AFTER INSERT ON V_TA_TPV")
+    + kSumaVersion + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_D AFTER DELETE ON V_TA_TPV") + kSumaVersion
+    + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_U AFTER UPDATE ON V_TA_TPV WHEN NEW.CODIGO IS NOT OLD.CODIGO "
+                     "OR NEW.Descripcion IS NOT OLD.Descripcion OR NEW.Server IS NOT OLD.Server OR NEW.Dbname IS NOT OLD.Dbname "
+                     "OR NEW.Usuario IS NOT OLD.Usuario OR NEW.Password IS NOT OLD.Password OR NEW.Puerto IS NOT OLD.Puerto "
+                     "OR NEW.INTERNET IS NOT OLD.INTERNET OR NEW.BAJA IS NOT OLD.BAJA OR NEW.Sucursal IS NOT OLD.Sucursal "
+                     "OR NEW.UNegocio IS NOT OLD.UNegocio OR NEW.OL_ExceptoArticulos IS NOT OLD.OL_ExceptoArticulos "
+                     "OR NEW.OL_ExceptoPrecios IS NOT OLD.OL_ExceptoPrecios OR NEW.OL_ExceptoCuentas IS NOT OLD.OL_ExceptoCuentas "
+                     "OR NEW.OL_ExceptoTablas IS NOT OLD.OL_ExceptoTablas OR NEW.CONECTADO IS NOT OLD.CONECTADO")
+    + kSumaVersion + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_TA_CONFIGURACION_VERSION_I AFTER INSERT ON TA_CONFIGURACION WHEN "
+                                    "upper(trim(NEW.CLAVE)) IN ") + kClavesGrupoSql + kSumaVersion
+    + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_TA_CONFIGURACION_VERSION_D AFTER DELETE ON TA_CONFIGURACION WHEN "
+                     "upper(trim(OLD.CLAVE)) IN ") + kClavesGrupoSql + kSumaVersion
+    + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_TA_CONFIGURACION_VERSION_U AFTER UPDATE ON TA_CONFIGURACION WHEN "
+                     "upper(trim(NEW.CLAVE)) IN ") + kClavesGrupoSql + QStringLiteral(" OR upper(trim(OLD.CLAVE)) IN ")
+    + kClavesGrupoSql + kSumaVersion;
+} // namespace
+
 void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
 {
     Estado& e = estado();
@@ -1155,6 +1250,22 @@ void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
                 "FECHA DATETIME NULL, RECHAZO VARCHAR(1000) NULL, AVISADO INT NOT NULL DEFAULT 0)"));
             c.execute(QStringLiteral("IF OBJECT_ID('AUX_REPLICACION_ORIGEN') IS NULL CREATE TABLE AUX_REPLICACION_ORIGEN "
                                      "(ORIGEN VARCHAR(32) NOT NULL)"));
+        }
+    }
+    e.conVersion = false;
+    if (auto* s = dynamic_cast<SqliteProvider*>(&c)) {
+        // The count of changes to the points of sale and the group's settings, kept by the database
+        // whoever writes them: the targets read once are taken again while it stays the same.
+        const QString tabla = ModConfiguracion::gTablaConfiguracion.trimmed();
+        if (tabla.isEmpty() || Igual(tabla, QLatin1String("TA_CONFIGURACION"))) {
+            try {
+                if (c.columns(QStringLiteral("AUX_VERSION_DESTINOS")).isEmpty()) s->executeNative(kVersionDestinos);
+                e.conVersion = true;
+            } catch (const ProgramTerminated&) {
+                throw;
+            } catch (...) {
+                // A file that takes no new table (read-only): the targets are read in each transaction.
+            }
         }
     }
     e.conTablas = principal;
@@ -1212,6 +1323,9 @@ void Reset()
     e.espera = false;
     e.conTablas.reset();
     e.tablasEnTransaccion = false;
+    e.conVersion = false;
+    e.destinos.reset();
+    e.destinosDe.reset();
     const std::lock_guard<std::mutex> turno(e.turno);
     e.origen.clear();
     e.origenDe.clear();

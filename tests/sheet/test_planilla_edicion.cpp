@@ -304,6 +304,30 @@ TEST_F(EdicionDemo, ACellEditSendsWhatItChangedAndRecordsAPriceOnce)
     EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
 }
 
+// The points of sale an edit is journalled for are the ones listed when it commits: another
+// station's change of the list (a point of sale excepted from the articles, then taken back, one
+// added) reaches the next edit here.
+TEST_F(EdicionDemo, TheNextEditFollowsThePointsOfSaleAnotherStationChanged)
+{
+    Abre();
+    const QString w = " FROM V_MA_ARTICULOS WHERE IDARTICULO = '" + Cod(1) + "'";
+    Edita(1, "Descripcion", "Yerba 1 kg");
+    ASSERT_EQ(Destino("TPV2", "SELECT DESCRIPCION" + w).toString(), "Yerba 1 kg");
+    db->exec("UPDATE V_TA_TPV SET OL_ExceptoArticulos = 1 WHERE CODIGO = '   2'");
+    Edita(1, "Descripcion", "Yerba 2 kg");
+    EXPECT_EQ(Destino("TPV1", "SELECT DESCRIPCION" + w).toString(), "Yerba 2 kg");
+    EXPECT_EQ(Destino("TPV2", "SELECT DESCRIPCION" + w).toString(), "Yerba 1 kg");
+    db->exec("UPDATE V_TA_TPV SET OL_ExceptoArticulos = 0 WHERE CODIGO = '   2'");
+    // A new one lacks the article: it takes it whole.
+    ASSERT_TRUE(QFile::copy(plantillas().vacia, Ruta("TPV4")));
+    db->exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   4', 'Local 4', '#SQLITE', 'TPV4', 'u')");
+    Edita(1, "Descripcion", "Yerba 3 kg");
+    for (const QString& n : kPuntosVenta + QStringList{"TPV4"})
+        EXPECT_EQ(Destino(n, "SELECT DESCRIPCION" + w).toString(), "Yerba 3 kg") << qPrintable(n);
+    EXPECT_EQ(db->scalar("SELECT COUNT(*) FROM AUX_REPLICACION").toInt(), 0);
+    EXPECT_TRUE(TestOperator().messages().isEmpty()) << qPrintable(TestOperator().messages().join(" / "));
+}
+
 TEST_F(EdicionDemo, RetailWithDraftSendsCostPanelEditsThroughTheRetailForm)
 {
     Cfg("Retail", "SI");
