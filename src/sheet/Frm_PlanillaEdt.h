@@ -180,8 +180,10 @@ public:
     // again over their prices; in the caller's transaction. What it wrote besides the cost.
     // The new cost of the sheet's cell; `verifica` is given the article's row as the cost's write
     // reads it, before any write.
+    // `escrita`, where given, takes the row as the write left it, where every value written is known.
     QHash<QString, Currency> escribeCostoHoja(const Currency& costo,
-                                              const std::function<void(const Recordset& articulo)>& verifica = {});
+                                              const std::function<void(const Recordset& articulo)>& verifica = {},
+                                              RecordsetPtr* escrita = nullptr);
     // A statement of a new cost's write the database refused (the edit is told it, as any write).
     struct CostoRechazado {
         ProgramError error;
@@ -234,6 +236,7 @@ private:
     void escribeListaProveedor(const CeldaTecleada& c, EdicionCelda& e);
     void muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada& c, EdicionCelda& e);
     void reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta);
+    QHash<QString, Currency> reprecioDe(const CeldaTecleada& c, const Recordset& a, int claseVenta);
     void muestraFilaEscrita(const EdicionCelda& e, const QStringList& clases);
     void actualizaVariantes(const CeldaTecleada& c, const EdicionCelda& e, bool retail);
     void conectaEdicion();
@@ -257,6 +260,9 @@ public:
 
     // ---- private state (read by tests) -----------------------------------------------------------
     QString ClaseListaProv, ValorRetail, ClaseVenta;
+    // "EsRetail" (the retail edition's locked columns), read the first time a column it may lock
+    // is edited.
+    std::optional<bool> m_esRetail;
     bool PreciosConIva = false;
     QVariant ColorNivelStock1, ColorNivelStock2, ColorNivelStock3, ColorNivelStock4;
     KxFlexGrid* GrillaPlanilla = nullptr;

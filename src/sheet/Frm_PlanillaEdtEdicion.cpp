@@ -265,6 +265,26 @@ RecordsetPtr LeeArticuloPorId(long id)
 bool NoAlFinal(const RecordsetPtr& rs) { return rs && rs->isOpen() && !rs->eof(); }
 
 // The article's row and, in the same read, whether any article keeps a default size (TV_VARIANTES 1).
+// "A=x, B=y" of the values a re-price writes.
+QString AsignaReprecio(const QHash<QString, Currency>& escritos)
+{
+    QStringList sets;
+    for (auto it = escritos.cbegin(); it != escritos.cend(); ++it)
+        sets << it.key() + QStringLiteral("=") + DB_Dll::SQLValue(it.value().toString(), QStringLiteral("@"));
+    return sets.join(QStringLiteral(", "));
+}
+
+// The current row of `leida` with those columns' values as written.
+RecordsetPtr FilaCon(const Recordset& leida, const QList<QPair<QString, QVariant>>& valores)
+{
+    QVector<QVariant> fila;
+    fila.reserve(leida.fieldCount());
+    for (int i = 0; i < leida.fieldCount(); ++i) fila << leida.value(i);
+    for (const auto& [columna, valor] : valores)
+        if (const int i = leida.fieldIndex(columna); i >= 0) fila[i] = valor;
+    return std::make_shared<Recordset>(leida.columns(), QVector<QVector<QVariant>>{fila});
+}
+
 RecordsetPtr LeeArticuloConVariantes(long id)
 {
     RecordsetPtr rs;
@@ -660,8 +680,12 @@ void Frm_PlanillaEdt::MsflexGridEdt(KxFlexGrid* MsFlexGrid, QLineEdit* Edt, int 
         }
     }
     bool bloqueada = false;
-    // The setting is read only for a column it may lock.
-    RunIgnoringErrors({[&] { bloqueada = EsColumnaBloqueadaRetail(D, clases) && EsSIRecortado(CfgDatos(QStringLiteral("EsRetail"))); }});
+    // The setting is read only for a column it may lock, once.
+    RunIgnoringErrors({[&] {
+        if (!EsColumnaBloqueadaRetail(D, clases)) return;
+        if (!m_esRetail) m_esRetail = EsSIRecortado(CfgDatos(QStringLiteral("EsRetail")));
+        bloqueada = *m_esRetail;
+    }});
     if (bloqueada) {
         aviso(QStringLiteral("Este campo no se puede editar"));
         return salta();
@@ -1016,6 +1040,10 @@ struct Frm_PlanillaEdt::EdicionCelda {
     QHash<QString, Currency> mostrados;
     // The row comes with whether the database keeps variants (asked after the writes).
     std::optional<bool> conVariantes;
+    // The row as the edit read it before its write, and whether `rs` is that row with what the edit
+    // wrote (its own save is its new read: the row is not read again).
+    RecordsetPtr antes;
+    bool derivada = false;
 
     void replica() const
     {
@@ -1085,11 +1113,15 @@ Frm_PlanillaEdt::Escritura Frm_PlanillaEdt::actualizaCampo(QLineEdit* txt)
 
         if (retail && EsColumnaPanelCosto(c.nombre) && e.costoEscrito) muestraCostoCorregido(txt, c, e);
         PasoCelda([&] {
-            e.rs = LeeArticuloConVariantes(c.id);
+            if (!e.derivada || e.fallo || e.local.Fallida()) {
+                e.derivada = false;
+                e.mostrados.clear();
+                e.rs = LeeArticuloConVariantes(c.id);
+            }
             if (NoAlFinal(e.rs) && e.rs->hasField(QStringLiteral("TV_VARIANTES")))
                 e.conVariantes = gExtUtil().ValorLong(gExtUtil().ValorCampoTexto(e.rs->field(QStringLiteral("TV_VARIANTES")))) != 0;
         });
-        if (!retail && claseVenta > 0 && NoAlFinal(e.rs)) reprecioClaseVenta(c, e, claseVenta);
+        if (!retail && claseVenta > 0 && NoAlFinal(e.rs) && !e.derivada) reprecioClaseVenta(c, e, claseVenta);
         // The change goes into the replication journal inside the edit's transaction: the change
         // and what each target is to receive land in one commit, or neither does. It is sent once
         // it committed.
@@ -1234,10 +1266,17 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
         // Inside the edit's transaction: another station's change of the column since the
         // cell was shown stops the edit before its first write.
         // The standard edition's new cost reads the article's row itself: the cell is compared
-        // with that read.
+        // with that read. Another cell reads the row before its write (but for the code, a default
+        // size, which may change what the row is read with, and the supplier, whose list follows in
+        // a transaction of its own), compares the cell with it and writes what follows the cell with it.
         const bool conCosto = e.costoNuevo && !retail;
+        const bool deriva = !e.costoNuevo && !IgualRecortado(nombre, QLatin1String("IDARTICULO"))
+            && !IgualRecortado(nombre, QLatin1String("TalleDefault")) && !IgualRecortado(nombre, QLatin1String("CuentaProveedor"));
+        e.antes.reset();
+        if (deriva) e.antes = LeeArticuloConVariantes(c.id);
+        const Recordset* leida = deriva && NoAlFinal(e.antes) ? e.antes.get() : nullptr;
         if (c.col.tipo != TipoColumna::Bandera && !conCosto)
-            verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal);
+            verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal, leida);
         if (e.costoNuevo && !e.local.Fallida()) {
             try {
                 if (retail) {
@@ -1252,10 +1291,19 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
                     QString art = e.codigoCelda.trimmed();
                     CorrigeCosto(art, tecleado);
                 } else {
-                    e.escritosConCosto = escribeCostoHoja(c.importe, [&](const Recordset& articulo) {
-                        if (c.col.tipo != TipoColumna::Bandera)
-                            verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal, &articulo);
-                    });
+                    RecordsetPtr escrita;
+                    e.escritosConCosto = escribeCostoHoja(
+                        c.importe,
+                        [&](const Recordset& articulo) {
+                            if (c.col.tipo != TipoColumna::Bandera)
+                                verificaCelda(QStringLiteral("V_MA_ARTICULOS"), c.id, c.titulo, nombre, c.numerica, c.literal, &articulo);
+                        },
+                        &escrita);
+                    if (escrita) {
+                        e.rs = escrita;
+                        e.mostrados = e.escritosConCosto;
+                        e.derivada = true;
+                    }
                 }
                 e.costoEscrito = true;
             } catch (const CostoRechazado& r) {
@@ -1270,11 +1318,33 @@ void Frm_PlanillaEdt::escribeCelda(const CeldaTecleada& c, EdicionCelda& e, bool
             }
             return;
         }
-        const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + nombre + QStringLiteral(" = ") + c.literal +
-                            QStringLiteral(", DESDETRIGGER = 0, usuario = ") + Usuario() + e.donde;
-        // The article row is written once: a price history trigger that records every write of
-        // the row (a server's may) records the edit once.
-        if (!e.local.Escribe(sql)) e.fallo = true;
+        QString sets = nombre + QStringLiteral(" = ") + c.literal;
+        RecordsetPtr escrita;
+        QHash<QString, Currency> siguen;
+        if (leida) {
+            escrita = FilaCon(*leida, {{nombre, RegistroLeido::ValorLiteral(c.literal)},
+                                       {QStringLiteral("DESDETRIGGER"), 0},
+                                       {QStringLiteral("USUARIO"), ModGlobal::gUsuarioSistema}});
+            const int claseVenta = int(gExtUtil().ValorDouble(ClaseVenta));
+            if (!retail && claseVenta > 0) siguen = reprecioDe(c, *escrita, claseVenta);
+            if (!siguen.isEmpty()) {
+                sets += QStringLiteral(", ") + AsignaReprecio(siguen);
+                QList<QPair<QString, QVariant>> valores;
+                for (auto it = siguen.cbegin(); it != siguen.cend(); ++it) valores.append({it.key(), QVariant::fromValue(it.value())});
+                escrita = FilaCon(*escrita, valores);
+            }
+        }
+        const QString sql = QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(", DESDETRIGGER = 0, usuario = ")
+            + Usuario() + e.donde;
+        // The article row is written once, with what follows the cell: a price history trigger that
+        // records every write of the row (a server's may) records the edit once.
+        if (!e.local.Escribe(sql)) {
+            e.fallo = true;
+        } else if (escrita) {
+            e.rs = escrita;
+            e.mostrados = siguen;
+            e.derivada = true;
+        }
     });
 }
 
@@ -1322,7 +1392,9 @@ void Frm_PlanillaEdt::muestraCostoCorregido(QLineEdit* txt, const CeldaTecleada&
 
 // Outside the retail edition, the sale class follows the edit: a sale price typed gives the
 // mark-up, a VAT rate or a mark-up typed gives the sale price (the new cost's write did it itself).
-void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta)
+// What the sale class's re-price after the cell writes, worked from the row as the cell's write
+// leaves it: each column with its value (none where nothing follows the cell).
+QHash<QString, Currency> Frm_PlanillaEdt::reprecioDe(const CeldaTecleada& c, const Recordset& a, int claseVenta)
 {
     const ExtUtil& u = gExtUtil();
     const QString& nombre = c.nombre;
@@ -1330,9 +1402,23 @@ void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e
     // The sale price to the articles' decimals, as FmtMoneda shows it (ties to even).
     const int decimalesVenta = ModFormato::FormatoMoneda(DecimalesArticulos).Decimales();
     auto redondea = [&](const Currency& v) { return v.round(decimalesVenta, Currency::Rounding::HalfEven); };
-    auto escribe = [&](const QString& set) {
-        e.local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + set + QStringLiteral(", usuario = ") + Usuario() + e.donde);
-    };
+    QHash<QString, Currency> escritos;
+    const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
+    const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
+    const Currency pv = Currency::fromVariant(a.field(columnaVenta));
+    const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
+    if (sinPolitica && IgualRecortado(nombre, columnaVenta))
+        escritos.insert(QStringLiteral("UTILIDAD"), redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva)));
+    else if (sinPolitica && IgualRecortado(nombre, QLatin1String("tasaiva")))
+        escritos.insert(columnaVenta.toUpper(), redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva)));
+    else if (IgualRecortado(nombre, QLatin1String("UTILIDAD")))
+        // The mark-up typed, as it was written.
+        escritos.insert(columnaVenta.toUpper(), redondea(CalPorcUtilidadFila(&a, costo, c.importe, pv, false, PreciosConIva)));
+    return escritos;
+}
+
+void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e, int claseVenta)
+{
     bool reprecio = false;
     // What the reprice wrote is shown as written, not read again.
     QHash<QString, Currency> escritos;
@@ -1341,28 +1427,11 @@ void Frm_PlanillaEdt::reprecioClaseVenta(const CeldaTecleada& c, EdicionCelda& e
         escritos = e.escritosConCosto;
         reprecio = !escritos.isEmpty();
     } else PasoCelda([&] {
-        const Recordset& a = *e.rs;
-        const Currency costo = Currency::fromVariant(a.field(QStringLiteral("Costo")));
-        const Currency util = Currency::fromVariant(a.field(QStringLiteral("Utilidad")));
-        const Currency pv = Currency::fromVariant(a.field(columnaVenta));
-        const bool sinPolitica = u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty();
-        if (sinPolitica && IgualRecortado(nombre, columnaVenta)) {
-            const Currency m = redondea(CalPorcUtilidadFila(&a, costo, Currency(), pv, true, PreciosConIva));
-            escribe(QStringLiteral("UTILIDAD=") + DB_Dll::SQLValue(m.toString(), QStringLiteral("@")));
-            escritos.insert(QStringLiteral("UTILIDAD"), m);
-            reprecio = true;
-        } else if (sinPolitica && IgualRecortado(nombre, QLatin1String("tasaiva"))) {
-            const Currency p = redondea(CalPorcUtilidadFila(&a, costo, util, pv, false, PreciosConIva));
-            escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
-            escritos.insert(columnaVenta.toUpper(), p);
-            reprecio = true;
-        } else if (IgualRecortado(nombre, QLatin1String("UTILIDAD"))) {
-            const Currency nueva = c.importe; // the mark-up typed, as it was written
-            const Currency p = redondea(CalPorcUtilidadFila(&a, costo, nueva, pv, false, PreciosConIva));
-            escribe(columnaVenta + QStringLiteral("=") + DB_Dll::SQLValue(p.toString(), QStringLiteral("@")));
-            escritos.insert(columnaVenta.toUpper(), p);
-            reprecio = true;
-        }
+        escritos = reprecioDe(c, *e.rs, claseVenta);
+        reprecio = !escritos.isEmpty();
+        if (reprecio)
+            e.local.Escribe(QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + AsignaReprecio(escritos) + QStringLiteral(", usuario = ")
+                            + Usuario() + e.donde);
     });
     // A write that failed undid the edit: the row is read as it is stored.
     if (reprecio && e.local.Fallida()) PasoCelda([&] { e.rs = LeeArticuloPorId(c.id); });
@@ -1691,7 +1760,8 @@ void Frm_PlanillaEdt::CorrigeCosto(QString& idArt, const QList<QPair<QString, QS
 }
 
 QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo,
-                                                          const std::function<void(const Recordset& articulo)>& verifica)
+                                                          const std::function<void(const Recordset& articulo)>& verifica,
+                                                          RecordsetPtr* escrita)
 {
     const ExtUtil& u = gExtUtil();
     QHash<QString, Currency> escritos;
@@ -1699,11 +1769,21 @@ QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo
     cambio.idArticulo = celdaFila(QStringLiteral("IDARTICULO"));
     cambio.costo = costo;
     CostoArticulo::Ajustes ajustes = CostoArticulo::ConClaseVenta(int(u.ValorDouble(ClaseVenta)), DecimalesArticulos);
+    // The row as the cost's write read it, with whether the database keeps variants, becomes the
+    // sheet's row with what the write gave it.
+    RecordsetPtr leida;
+    QList<QPair<QString, QVariant>> articuloEscrito;
+    if (escrita) {
+        ajustes.leeTambien = QStringLiteral(", CASE WHEN EXISTS (SELECT 1 FROM V_MA_ARTICULOS WHERE ") + ModCodigos::CondicionTalleDefault()
+            + QStringLiteral(") THEN 1 ELSE 0 END AS TV_VARIANTES");
+        ajustes.articuloEscrito = &articuloEscrito;
+    }
     // The sale class follows the cost by the stored mark-up, to the articles' decimals, where no
     // policy rules the prices; the article's row is written once, with it.
     const int claseVenta = int(u.ValorDouble(ClaseVenta));
     ajustes.sigue = [&](const Recordset& a, CostoArticulo::Cambio& c) {
         if (verifica) verifica(a);
+        if (escrita) leida = FilaCon(a, {});
         if (claseVenta <= 0 || !u.ValorCampoTexto(a.field(QStringLiteral("PoliticaPrecios"))).trimmed().isEmpty()) return;
         const QString columnaVenta = QStringLiteral("PRECIO%1").arg(claseVenta);
         const Currency p = PrecioArticulo::ADecimales(
@@ -1719,6 +1799,7 @@ QHash<QString, Currency> Frm_PlanillaEdt::escribeCostoHoja(const Currency& costo
     } catch (const ProgramError& e) {
         throw CostoRechazado{e};
     }
+    if (escrita && leida && !articuloEscrito.isEmpty()) *escrita = FilaCon(*leida, articuloEscrito);
     return escritos;
 }
 

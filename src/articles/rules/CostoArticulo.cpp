@@ -120,8 +120,9 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     QVector<QVariantList> clavesCompras;
     for (const RecordsetPtr& rs : SentenciasPorLote::Lee(
              cnn,
-             QStringLiteral("SELECT a.*, v.idLista AS TV_LISTAPROV, v.razon_social AS TV_PROVEEDOR, p.ID AS TV_ID, "
-                            "p.TIPOLISTA AS TV_TIPO, p.IDLISTA AS TV_LISTA, p.CONIVA AS TV_CONIVA, p.UTILIDAD AS TV_UTILIDAD, p.") +
+             QStringLiteral("SELECT a.*") + a.leeTambien +
+                 QStringLiteral(", v.idLista AS TV_LISTAPROV, v.razon_social AS TV_PROVEEDOR, p.ID AS TV_ID, "
+                                "p.TIPOLISTA AS TV_TIPO, p.IDLISTA AS TV_LISTA, p.CONIVA AS TV_CONIVA, p.UTILIDAD AS TV_UTILIDAD, p.") +
                  precioVenta +
                  QStringLiteral(" AS TV_VENTA FROM V_MA_ARTICULOS a LEFT JOIN VT_PROVEEDORES v ON v.Codigo = a.CUENTAPROVEEDOR "
                                 "LEFT JOIN V_MA_PRECIOS p ON p.IDARTICULO = a.IDARTICULO AND (p.TIPOLISTA = 'V' OR (p.TIPOLISTA = 'C' "
@@ -218,6 +219,8 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
             }
             lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"),
                          valores + QVariantList{articulos.at(0).codigo}});
+            if (a.articuloEscrito && (conValores || !a.sellaFecha))
+                for (qsizetype i = 1; i < columnas.size(); ++i) a.articuloEscrito->append({columnas.at(i), valores.at(i - 1)});
             if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), columnas, {QVariantList{articulos.at(0).codigo} + valores});
         } else {
             const QVariant fecha = !a.sellaFecha ? QVariant() : conValores ? ahora() : QVariant(ModFechas::FechaServidor());

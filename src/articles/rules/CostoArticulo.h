@@ -59,6 +59,12 @@ struct Ajustes {
     // caller to make after its own (a form's save journals its statements first, the rows it
     // inserted among them; Journaliza makes them); else they are made at once.
     QVector<QPair<QString, QString>>* replicas = nullptr;
+    // More of the article's row for the road's follow-up (", <expression> AS <name>", read with it).
+    QString leeTambien;
+    // Where given, and every value the article row is written with is known here (an embedded
+    // database stamps the date of the last cost with this station's clock), each column written and
+    // its value (one article's change); else it is left empty.
+    QList<QPair<QString, QVariant>>* articuloEscrito = nullptr;
 };
 
 // The journal entries Escribe handed over: each a copy of the rows the condition names.
