@@ -1378,9 +1378,11 @@ void SqliteProvider::commitTransaction()
             if (v != Verdad::Grabada) {
                 runAfterRollback();
                 ProviderErrorInfo info = MapSqliteError(code, msg, QStringLiteral("COMMIT TRANSACTION"), m_path);
-                info.description += v == Verdad::NoGrabada
-                    ? QStringLiteral(" Los cambios no se grabaron.")
-                    : QString::fromUtf8(kConfirmacionDudosa);
+                // Without a mark its writes' own record tells what landed, and whoever reads it
+                // says so: nothing is added.
+                info.description += v == Verdad::NoGrabada ? QStringLiteral(" Los cambios no se grabaron.")
+                    : sinMarca                             ? QString()
+                                                           : QString::fromUtf8(kConfirmacionDudosa);
                 raise(ProgramError(info.number, info.description, providerName(), QStringLiteral("COMMIT TRANSACTION"),
                                    info.nativeError, info.sqlState));
             }
