@@ -835,6 +835,76 @@ void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::f
     SentenciasPorLote::EnTramos(cnn, filas, valoresPorFila, porTramo, pon, sentencia, diferidas());
 }
 
+// The rows at a target whose values go written into the statement's text (the server road): a
+// column that holds the same value in every row of a statement goes once, in the rows' table,
+// not once a row (the list and the list's kind of a run, the prices a run gives many articles
+// alike); each statement takes as many rows as the values that differ from row to row allow.
+// `plegaNulo`, by column: whether a Null there may go once (a Null written alone has no type a
+// server can set a text's comparison on). A statement keeps a column given row by row, so that
+// rows alike stay as many rows.
+void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const QStringList& columnas,
+                      const QVector<int>& deFuente, const QVector<bool>& plegaNulo,
+                      const std::function<QString(const QString& filas)>& sentencia)
+{
+    const int nc = int(columnas.size());
+    const auto valor = [&](qsizetype f, int k) {
+        const int i = deFuente.value(k, -1);
+        const QVariantList& r = filas.at(f);
+        return i >= 0 && i < r.size() ? r.at(i) : QVariant();
+    };
+    // Which columns hold one value over the rows [desde, hasta).
+    const auto unicas = [&](qsizetype desde, qsizetype hasta) {
+        QVector<bool> una(nc, true);
+        for (int k = 0; k < nc; ++k) {
+            const QVariant primero = valor(desde, k);
+            if (primero.isNull() && !plegaNulo.value(k, false)) {
+                una[k] = false;
+                continue;
+            }
+            for (qsizetype f = desde + 1; f < hasta && una[k]; ++f) una[k] = mismoValor(primero, valor(f, k));
+        }
+        if (hasta - desde > 1 && std::all_of(una.begin(), una.end(), [](bool b) { return b; })) una[0] = false;
+        return una;
+    };
+    const QVector<bool> enTodas = unicas(0, filas.size());
+    const int varian = std::max<int>(1, int(std::count(enTodas.begin(), enTodas.end(), false)));
+    const int porSentencia = std::max(1, std::min(1000, kValoresPorEscritura / varian));
+    for (qsizetype i = 0; i < filas.size(); i += porSentencia) {
+        const qsizetype hasta = std::min<qsizetype>(filas.size(), i + porSentencia);
+        const QVector<bool> una = unicas(i, hasta);
+        QStringList elegidas, dadas;
+        QVariantList valores;
+        for (int k = 0; k < nc; ++k) {
+            if (una[k]) {
+                elegidas << QStringLiteral("? AS ") + columnas[k];
+                valores << valor(i, k);
+            } else {
+                elegidas << QStringLiteral("tw.") + columnas[k];
+                dadas << columnas[k];
+            }
+        }
+        QString tabla = QStringLiteral("(SELECT ") + elegidas.join(QStringLiteral(", "));
+        if (!dadas.isEmpty()) {
+            QStringList marcas;
+            for (qsizetype f = i; f < hasta; ++f) {
+                QString m = QStringLiteral("(");
+                for (int k = 0; k < nc; ++k) {
+                    if (una[k]) continue;
+                    if (m.size() > 1) m += QStringLiteral(", ");
+                    m += u'?';
+                    valores << valor(f, k);
+                }
+                marcas << m + u')';
+            }
+            tabla += QStringLiteral(" FROM (VALUES ") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") AS tw (")
+                + dadas.join(QStringLiteral(", ")) + u')';
+        }
+        tabla += QStringLiteral(") AS tv");
+        if (QList<SentenciaLote>* d = diferidas()) d->append({sentencia(tabla), std::move(valores)});
+        else cnn.execute(sentencia(tabla), valores);
+    }
+}
+
 // The most columns of a change whose rows an embedded target takes as their text.
 constexpr qsizetype kColumnasPorTexto = 10;
 
@@ -889,17 +959,23 @@ void copiaFaltantes(DB_Dll& d, const QString& base, const Cambio& c, const QStri
     if (!copias.isEmpty()) Copia(d, base).Aplica(copias);
 }
 
-// Each column the rows set: its name, its place in a row, and the test that it differs.
+// Each column the rows set: its name, its place in a row, the test that it differs, and the
+// rows' column it takes (a key column its key's own: its value goes once a row).
 struct Puesta {
     QString nombre;
     int deFuente;
     QString difiere;
+    QString columna;
+    bool esClave = false;
 };
 
-// The columns of the target that a change's rows set, each with its test of a difference.
+// The columns of the target that a change's rows set, each with its test of a difference. A key
+// column is still set (the key is found as the server compares it, letter case and trailing
+// blanks aside), from the rows' key column `tv_k<n>` (`enClave`: its place in the key, or -1).
 // A copy of changed columns only finds its rows by the key and leaves the key alone.
 QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& enDestino,
-                                const std::function<int(const QString&)>& lugar, bool sqlite, bool porServidor,
+                                const std::function<int(const QString&)>& lugar,
+                                const std::function<int(const QString&)>& enClave, bool sqlite, bool porServidor,
                                 const QStringList& sinTocar)
 {
     QVector<Puesta> puestas;
@@ -908,8 +984,10 @@ QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& e
         if (std::any_of(sinTocar.begin(), sinTocar.end(), [&](const QString& k) { return Igual(campo(k), col.name); })) continue;
         const int i = lugar(col.name);
         if (i < 0) continue;
+        const int k = enClave(col.name);
+        const QString columna = k >= 0 ? QStringLiteral("tv_k%1").arg(k + 1) : QStringLiteral("tv_a%1").arg(puestas.size() + 1);
         QString t = tabla + u'.' + nombreEnSentencia(col.name);
-        QString v = QStringLiteral("tv.tv_a%1").arg(puestas.size() + 1);
+        QString v = QStringLiteral("tv.") + columna;
         // A long text compares on a server only as a plain one.
         if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
             t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
@@ -926,7 +1004,8 @@ QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& e
             : QString();
         puestas.push_back({col.name, i,
                            QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                               .arg(t, v, como, largo)});
+                               .arg(t, v, como, largo),
+                           columna, k >= 0});
     }
     return puestas;
 }
@@ -1019,6 +1098,9 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     const auto enviaDiferidas = [&] {
         if (tDiferido && !tDiferido->escrituras.isEmpty()) cnn.enviaLote(std::exchange(tDiferido->escrituras, {}), false, false);
     };
+    const bool sqlite = cnn.targetIsSqlite();
+    // The server road (SQLite through its driver takes the same text, translated).
+    const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
     // Every row written by the statement `sentencia` makes of a table of them.
     const auto escribeFilas = [&](const QStringList& columnas, const QVector<int>& deFuente,
                                   const std::function<QString(const QString& filas)>& sentencia) -> long {
@@ -1026,13 +1108,21 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             enviaDiferidas();
             return embebida->executeNative(sentencia(tablaDelTexto(columnas, deFuente)), texto);
         }
+        if (porServidor) {
+            QVector<bool> plegaNulo;
+            for (const int i : deFuente) {
+                const QString nombre = c.columnas.value(i);
+                const auto col = std::find_if(enDestino.begin(), enDestino.end(),
+                                              [&](const ColumnInfo& k) { return Igual(k.name, nombre); });
+                plegaNulo << (sqlite || (col != enDestino.end() && !esTexto(col->adoType())));
+            }
+            enTramosPlegados(cnn, filas, columnas, deFuente, plegaNulo, sentencia);
+            return -1;
+        }
         enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
                  [&](const QString& marcas) { return sentencia(SentenciasPorLote::TablaDeFilas(marcas, columnas)); });
         return -1;
     };
-    const bool sqlite = cnn.targetIsSqlite();
-    // The server road (SQLite through its driver takes the same text, translated).
-    const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
     QStringList nombres;
     QStringList dondeClave;
     for (int k = 0; k < claves.size(); ++k) {
@@ -1069,21 +1159,39 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             alguna = rs && !rs->eof();
         }
     }
+    // On the server road, rows written as new of a table without key columns of its own (the draft
+    // rows, known by article, list kind and list) take the place of what the target holds under
+    // their key: the rows there (rare: left from a point of sale's own past) are deleted by the
+    // key alone, and the rows go once, by the INSERT, not once more by an UPDATE.
+    if (porServidor && actualiza && inserta && c.operacion == 1 && clavesDeFilas(tabla).isEmpty()) {
+        alguna = false;
+        escribeFilas(nombres, deClaves, [&](const QString& deFilas) {
+            return QStringLiteral("DELETE ") + tabla + QStringLiteral(" FROM ") + tabla + QStringLiteral(", ") + deFilas
+                + QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND "));
+        });
+    }
     if (alguna) {
+        const auto enClave = [&](const QString& nombre) -> int {
+            for (int k = 0; k < claves.size(); ++k)
+                if (Igual(campo(claves[k]), nombre)) return k;
+            return -1;
+        };
         const QVector<Puesta> puestas =
-            columnasPuestas(tabla, enDestino, lugar, sqlite, porServidor, inserta ? QStringList() : claves);
+            columnasPuestas(tabla, enDestino, lugar, enClave, sqlite, porServidor, inserta ? QStringList() : claves);
         const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas, c.CuantasFilas());
         long cambiadas = 0;
         for (const QVector<int>& tanda : std::as_const(tandas)) {
             QStringList sets, difiere;
             QStringList columnas = nombres;
+            QVector<int> deFuente = deClaves;
             for (const int j : tanda) {
-                columnas << QStringLiteral("tv_a%1").arg(j + 1);
-                sets << nombreEnSentencia(puestas[j].nombre) + QStringLiteral(" = tv.tv_a%1").arg(j + 1);
+                if (!puestas[j].esClave) {
+                    columnas << puestas[j].columna;
+                    deFuente << puestas[j].deFuente;
+                }
+                sets << nombreEnSentencia(puestas[j].nombre) + QStringLiteral(" = tv.") + puestas[j].columna;
                 difiere << puestas[j].difiere;
             }
-            QVector<int> deFuente = deClaves;
-            for (const int j : tanda) deFuente << puestas[j].deFuente;
             const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                 + QStringLiteral(" FROM ");
             const QString pie = QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
