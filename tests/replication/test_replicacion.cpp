@@ -2575,6 +2575,84 @@ TEST_F(ReplicacionPorOdbc, AChangeOnlyInTrailingBlanksOrLetterCaseReachesEveryTa
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// Rows journalled with their values reach the server road as every other target holds them,
+// whichever of their values their rows share: a value shared by every row, one that differs, a
+// Null among them or in every row, a single row, a key changed only in letter case.
+TEST_F(ReplicacionPorOdbc, RowsWithTheirValuesLandAlikeWhateverTheirRowsShare)
+{
+    const QStringList destinos = {"TPV1", "TPV3"};
+    const QString filas = "SELECT group_concat(IDLISTA || ':' || TIPOLISTA || ':' || IDARTICULO || ':' || quote(PRECIO4) || ':' || "
+                          "quote(COSTO), ' | ') FROM (SELECT * FROM V_MA_PRECIOS ORDER BY IDARTICULO)";
+    const QStringList columnas = {"IDLISTA", "TIPOLISTA", "IDARTICULO", "PRECIO4", "COSTO"};
+    struct Caso {
+        const char* que;
+        QVector<QVariantList> filas;
+    };
+    const Caso casos[] = {
+        {"todas nuevas", {{"1", "V", "P1", 10.5, 3.0}, {"1", "V", "P2", 10.5, 4.0}, {"1", "V", "P3", 10.5, 5.0}}},
+        {"un precio distinto", {{"1", "V", "P1", 11.0, 3.0}, {"1", "V", "P2", 12.25, 3.0}, {"1", "V", "P3", 11.0, 3.0}}},
+        {"un nulo entre ellas", {{"1", "V", "P1", QVariant(), 3.0}, {"1", "V", "P2", 7.0, 3.0}, {"1", "V", "P3", 7.0, 3.0}}},
+        {"nulos en todas", {{"1", "V", "P1", QVariant(), 1.0}, {"1", "V", "P2", QVariant(), 2.0}, {"1", "V", "P3", QVariant(), 3.0}}},
+        {"una sola", {{"1", "V", "P2", 99.0, 9.0}}},
+        {"la clave en minusculas", {{"1", "V", "p1", 1.0, 1.0}, {"1", "v", "p3", 1.0, 1.0}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        ModGlobal::gDB().gCnn->beginTransaction();
+        for (const QVariantList& f : c.filas)
+            ModGlobal::gDB().gCnn->execute("INSERT INTO V_MA_PRECIOS (IDLISTA, TIPOLISTA, IDARTICULO, PRECIO4, COSTO) SELECT ?, ?, ?, ?, ? "
+                                           "WHERE NOT EXISTS (SELECT 1 FROM V_MA_PRECIOS WHERE IDLISTA = '1' AND TIPOLISTA = 'V' "
+                                           "AND IDARTICULO = ?)",
+                                           f + QVariantList{f.at(2)});
+        for (const QVariantList& f : c.filas)
+            ModGlobal::gDB().gCnn->execute("UPDATE V_MA_PRECIOS SET TIPOLISTA = ?, IDARTICULO = ?, PRECIO4 = ?, COSTO = ? "
+                                           "WHERE IDLISTA = ? AND TIPOLISTA = ? AND IDARTICULO = ?",
+                                           {f.at(1), f.at(2), f.at(3), f.at(4), f.at(0), f.at(1), f.at(2)});
+        ActualizaGEmpresasFilas("V_MA_PRECIOS", Operacion::Modificacion, columnas, c.filas, false);
+        ModGlobal::gDB().gCnn->commitTransaction();
+        const QString principal = db->scalar(filas).toString();
+        for (const QString& d : destinos) EXPECT_EQ(Valor(d, filas).toString().toStdString(), principal.toStdString()) << d.toStdString();
+    }
+    EXPECT_TRUE(Valor("TPV3", filas).toString().contains("1:v:p3:1.0:1.0")) << Valor("TPV3", filas).toString().toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Draft rows written as new reach a point of sale on the server road as an embedded one takes
+// them: one row each, a row the point of sale held under the same article, list kind and list
+// (its own, left from before) replaced by the new one, the other rows there as they were.
+TEST_F(ReplicacionPorOdbc, DraftRowsWrittenAsNewTakeThePlaceOfWhatThePointOfSaleHeldUnderTheirKey)
+{
+    const QStringList destinos = {"TPV1", "TPV3"};
+    for (const QString& d : destinos)
+        Exec(d, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
+                "('D1', 'V', 'L1', 'VIEJA', 1, 'OTRO'), ('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')");
+    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
+             "('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')");
+    const QStringList columnas = {"IDARTICULO", "TIPOLISTA", "IDLISTA", "NOMBRE", "PRECIO4", "USUARIO", "FECHA"};
+    const QVector<QVariantList> nuevas = {{"D0", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()},
+                                          {"D1", "V", "L1", "GENERAL", 11.5, "ANA", QVariant()},
+                                          {"D2", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()}};
+    ModGlobal::gDB().gCnn->beginTransaction();
+    for (const QVariantList& f : nuevas)
+        ModGlobal::gDB().gCnn->execute("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO, "
+                                       "FECHA) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                       f);
+    ActualizaGEmpresasFilas("V_MA_PRECIOS_BORRADOR", Operacion::Alta, columnas, nuevas, false, 0,
+                            {"IDARTICULO", "TIPOLISTA", "IDLISTA"});
+    ModGlobal::gDB().gCnn->commitTransaction();
+    const QString filas = "SELECT group_concat(IDARTICULO || ':' || TIPOLISTA || ':' || IDLISTA || ':' || NOMBRE || ':' || "
+                          "quote(PRECIO4) || ':' || USUARIO || ':' || quote(FECHA), ' | ') FROM (SELECT * FROM "
+                          "V_MA_PRECIOS_BORRADOR ORDER BY IDARTICULO)";
+    const QString principal = db->scalar(filas).toString();
+    EXPECT_EQ(principal.count("D1:"), 1);
+    for (const QString& d : destinos) EXPECT_EQ(Valor(d, filas).toString().toStdString(), principal.toStdString()) << d.toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // A kept connection to a server (here through FreeTDS to a TDS server of the tests' own) is used
 // again without a word to the server; opened again on a lost link's word, it is a new connection,
 // and with the server gone it cannot be.
