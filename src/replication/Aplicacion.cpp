@@ -841,7 +841,7 @@ void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::f
 // alike); each statement takes as many rows as the values that differ from row to row allow.
 // `plegaNulo`, by column: whether a Null there may go once (a Null written alone has no type a
 // server can set a text's comparison on). A statement keeps a column given row by row, so that
-// rows alike stay as many rows.
+// rows alike stay as many rows. The rows' values go with no blank between them.
 void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const QStringList& columnas,
                       const QVector<int>& deFuente, const QVector<bool>& plegaNulo,
                       const std::function<QString(const QString& filas)>& sentencia)
@@ -890,13 +890,13 @@ void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const
                 QString m = QStringLiteral("(");
                 for (int k = 0; k < nc; ++k) {
                     if (una[k]) continue;
-                    if (m.size() > 1) m += QStringLiteral(", ");
+                    if (m.size() > 1) m += u',';
                     m += u'?';
                     valores << valor(f, k);
                 }
                 marcas << m + u')';
             }
-            tabla += QStringLiteral(" FROM (VALUES ") + marcas.join(QStringLiteral(", ")) + QStringLiteral(") AS tw (")
+            tabla += QStringLiteral(" FROM (VALUES ") + marcas.join(u',') + QStringLiteral(") AS tw (")
                 + dadas.join(QStringLiteral(", ")) + u')';
         }
         tabla += QStringLiteral(") AS tv");
@@ -1159,6 +1159,12 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             alguna = rs && !rs->eof();
         }
     }
+    // A key column takes its value from the rows' key: it goes once a row.
+    const auto enClave = [&](const QString& nombre) -> int {
+        for (int k = 0; k < claves.size(); ++k)
+            if (Igual(campo(claves[k]), nombre)) return k;
+        return -1;
+    };
     // On the server road, rows written as new of a table without key columns of its own (the draft
     // rows, known by article, list kind and list) take the place of what the target holds under
     // their key: the rows there (rare: left from a point of sale's own past) are deleted by the
@@ -1171,11 +1177,6 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         });
     }
     if (alguna) {
-        const auto enClave = [&](const QString& nombre) -> int {
-            for (int k = 0; k < claves.size(); ++k)
-                if (Igual(campo(claves[k]), nombre)) return k;
-            return -1;
-        };
         const QVector<Puesta> puestas =
             columnasPuestas(tabla, enDestino, lugar, enClave, sqlite, porServidor, inserta ? QStringList() : claves);
         const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas, c.CuantasFilas());
@@ -1217,9 +1218,13 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         for (const QString& k : insertadas) {
             const int i = lugar(k);
             if (i < 0) continue;
+            nombradas << nombreEnSentencia(k);
+            if (const int j = enClave(k); j >= 0) {
+                elegidas << QStringLiteral("tv.") + nombres.at(j);
+                continue;
+            }
             columnas << QStringLiteral("tv_c%1").arg(columnas.size() - nombres.size() + 1);
             elegidas << QStringLiteral("tv.") + columnas.back();
-            nombradas << nombreEnSentencia(k);
             deFuente << i;
         }
         if (nombradas.isEmpty()) return;
