@@ -842,9 +842,13 @@ void enTramos(DbProvider& cnn, qsizetype filas, int valoresPorFila, const std::f
 // `plegaNulo`, by column: whether a Null there may go once (a Null written alone has no type a
 // server can set a text's comparison on). A statement keeps a column given row by row, so that
 // rows alike stay as many rows. The rows' values go with no blank between them.
+// `porLista`, where given, writes a statement whose rows differ in one column at most (`varia`,
+// -1 where none does) by the list of that column's values (`marcas`) instead, then a mark for
+// each other column in their order.
+using PorLista = std::function<QString(int varia, const QString& marcas)>;
 void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const QStringList& columnas,
                       const QVector<int>& deFuente, const QVector<bool>& plegaNulo,
-                      const std::function<QString(const QString& filas)>& sentencia)
+                      const std::function<QString(const QString& filas)>& sentencia, const PorLista& porLista = {})
 {
     const int nc = int(columnas.size());
     const auto valor = [&](qsizetype f, int k) {
@@ -872,8 +876,24 @@ void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const
     for (qsizetype i = 0; i < filas.size(); i += porSentencia) {
         const qsizetype hasta = std::min<qsizetype>(filas.size(), i + porSentencia);
         const QVector<bool> una = unicas(i, hasta);
-        QStringList elegidas, dadas;
         QVariantList valores;
+        const auto envia = [&](const QString& texto) {
+            if (QList<SentenciaLote>* d = diferidas()) d->append({texto, std::move(valores)});
+            else cnn.execute(texto, valores);
+        };
+        if (porLista && std::count(una.begin(), una.end(), false) <= 1) {
+            const int varia = int(std::find(una.begin(), una.end(), false) - una.begin());
+            QString marcas;
+            for (qsizetype f = i; varia < nc && f < hasta; ++f) {
+                marcas += f > i ? QStringLiteral(",?") : QStringLiteral("?");
+                valores << valor(f, varia);
+            }
+            for (int k = 0; k < nc; ++k)
+                if (una[k]) valores << valor(i, k);
+            envia(porLista(varia < nc ? varia : -1, marcas));
+            continue;
+        }
+        QStringList elegidas, dadas;
         for (int k = 0; k < nc; ++k) {
             if (una[k]) {
                 elegidas << QStringLiteral("? AS ") + columnas[k];
@@ -900,8 +920,7 @@ void enTramosPlegados(DbProvider& cnn, const QVector<QVariantList>& filas, const
                 + dadas.join(QStringLiteral(", ")) + u')';
         }
         tabla += QStringLiteral(") AS tv");
-        if (QList<SentenciaLote>* d = diferidas()) d->append({sentencia(tabla), std::move(valores)});
-        else cnn.execute(sentencia(tabla), valores);
+        envia(sentencia(tabla));
     }
 }
 
@@ -1103,7 +1122,8 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     const bool porServidor = !sqlite || cnn.providerName() == QLatin1String("ODBC");
     // Every row written by the statement `sentencia` makes of a table of them.
     const auto escribeFilas = [&](const QStringList& columnas, const QVector<int>& deFuente,
-                                  const std::function<QString(const QString& filas)>& sentencia) -> long {
+                                  const std::function<QString(const QString& filas)>& sentencia,
+                                  const PorLista& porLista = {}) -> long {
         if (porTexto) {
             enviaDiferidas();
             return embebida->executeNative(sentencia(tablaDelTexto(columnas, deFuente)), texto);
@@ -1116,7 +1136,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
                                               [&](const ColumnInfo& k) { return Igual(k.name, nombre); });
                 plegaNulo << (sqlite || (col != enDestino.end() && !esTexto(col->adoType())));
             }
-            enTramosPlegados(cnn, filas, columnas, deFuente, plegaNulo, sentencia);
+            enTramosPlegados(cnn, filas, columnas, deFuente, plegaNulo, sentencia, porLista);
             return -1;
         }
         enTramos(cnn, filas.size(), int(columnas.size()), ponDe(deFuente),
@@ -1171,10 +1191,21 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     // key alone, and the rows go once, by the INSERT, not once more by an UPDATE.
     if (porServidor && actualiza && inserta && c.operacion == 1 && clavesDeFilas(tabla).isEmpty()) {
         alguna = false;
-        escribeFilas(nombres, deClaves, [&](const QString& deFilas) {
-            return QStringLiteral("DELETE ") + tabla + QStringLiteral(" FROM ") + tabla + QStringLiteral(", ") + deFilas
-                + QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND "));
-        });
+        // Where one key column differs from row to row (the article), by the list of its values.
+        const auto porLista = [&](int varia, const QString& marcas) {
+            QStringList donde;
+            if (varia >= 0) donde << tabla + u'.' + claves[varia] + QStringLiteral(" IN (") + marcas + u')';
+            for (int k = 0; k < claves.size(); ++k)
+                if (k != varia) donde << tabla + u'.' + claves[k] + QStringLiteral(" = ?");
+            return QStringLiteral("DELETE FROM ") + tabla + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND "));
+        };
+        escribeFilas(
+            nombres, deClaves,
+            [&](const QString& deFilas) {
+                return QStringLiteral("DELETE ") + tabla + QStringLiteral(" FROM ") + tabla + QStringLiteral(", ") + deFilas
+                    + QStringLiteral(" WHERE ") + dondeClave.join(QStringLiteral(" AND "));
+            },
+            porLista);
     }
     if (alguna) {
         const QVector<Puesta> puestas =

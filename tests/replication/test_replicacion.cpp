@@ -2621,33 +2621,60 @@ TEST_F(ReplicacionPorOdbc, RowsWithTheirValuesLandAlikeWhateverTheirRowsShare)
 
 // Draft rows written as new reach a point of sale on the server road as an embedded one takes
 // them: one row each, a row the point of sale held under the same article, list kind and list
-// (its own, left from before) replaced by the new one, the other rows there as they were.
+// (its own, left from before) replaced by the new one, its rows under other keys as they were;
+// the rows of one list (found by the list of their articles) or of two.
 TEST_F(ReplicacionPorOdbc, DraftRowsWrittenAsNewTakeThePlaceOfWhatThePointOfSaleHeldUnderTheirKey)
 {
     const QStringList destinos = {"TPV1", "TPV3"};
-    for (const QString& d : destinos)
-        Exec(d, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
-                "('D1', 'V', 'L1', 'VIEJA', 1, 'OTRO'), ('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')");
-    db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
-             "('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')");
-    const QStringList columnas = {"IDARTICULO", "TIPOLISTA", "IDLISTA", "NOMBRE", "PRECIO4", "USUARIO", "FECHA"};
-    const QVector<QVariantList> nuevas = {{"D0", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()},
-                                          {"D1", "V", "L1", "GENERAL", 11.5, "ANA", QVariant()},
-                                          {"D2", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()}};
-    ModGlobal::gDB().gCnn->beginTransaction();
-    for (const QVariantList& f : nuevas)
-        ModGlobal::gDB().gCnn->execute("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO, "
-                                       "FECHA) VALUES (?, ?, ?, ?, ?, ?, ?)",
-                                       f);
-    ActualizaGEmpresasFilas("V_MA_PRECIOS_BORRADOR", Operacion::Alta, columnas, nuevas, false, 0,
-                            {"IDARTICULO", "TIPOLISTA", "IDLISTA"});
-    ModGlobal::gDB().gCnn->commitTransaction();
     const QString filas = "SELECT group_concat(IDARTICULO || ':' || TIPOLISTA || ':' || IDLISTA || ':' || NOMBRE || ':' || "
                           "quote(PRECIO4) || ':' || USUARIO || ':' || quote(FECHA), ' | ') FROM (SELECT * FROM "
-                          "V_MA_PRECIOS_BORRADOR ORDER BY IDARTICULO)";
-    const QString principal = db->scalar(filas).toString();
-    EXPECT_EQ(principal.count("D1:"), 1);
-    for (const QString& d : destinos) EXPECT_EQ(Valor(d, filas).toString().toStdString(), principal.toStdString()) << d.toStdString();
+                          "V_MA_PRECIOS_BORRADOR %1 ORDER BY IDARTICULO, IDLISTA)";
+    const QStringList columnas = {"IDARTICULO", "TIPOLISTA", "IDLISTA", "NOMBRE", "PRECIO4", "USUARIO", "FECHA"};
+    struct Caso {
+        const char* que;
+        QVector<QVariantList> nuevas;
+        const char* otraLista; // the list of the stale row under another key than the new rows'
+    };
+    const Caso casos[] = {
+        {"una lista",
+         {{"D0", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()},
+          {"D1", "V", "L1", "GENERAL", 11.5, "ANA", QVariant()},
+          {"D2", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()}},
+         "L2"},
+        {"dos listas",
+         {{"D0", "V", "L1", "GENERAL", 10.0, "ANA", QVariant()},
+          {"D1", "V", "L2", "OTRA", 11.5, "ANA", "2026-01-02T00:00:00"},
+          {"D2", "V", "L2", "OTRA", 10.0, "ANA", QVariant()}},
+         "L1"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString aparte = "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) "
+                               "VALUES ('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')";
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        db->exec(aparte);
+        for (const QString& d : destinos) {
+            Exec(d, "DELETE FROM V_MA_PRECIOS_BORRADOR");
+            Exec(d, aparte);
+            Exec(d, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
+                    "('D1', 'V', 'L1', 'VIEJA', 1, 'OTRO'), ('D1', 'V', 'L2', 'VIEJA', 2, 'OTRO')");
+        }
+        ModGlobal::gDB().gCnn->beginTransaction();
+        for (const QVariantList& f : c.nuevas)
+            ModGlobal::gDB().gCnn->execute("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, "
+                                           "USUARIO, FECHA) VALUES (?, ?, ?, ?, ?, ?, ?)",
+                                           f);
+        ActualizaGEmpresasFilas("V_MA_PRECIOS_BORRADOR", Operacion::Alta, columnas, c.nuevas, false, 0,
+                                {"IDARTICULO", "TIPOLISTA", "IDLISTA"});
+        ModGlobal::gDB().gCnn->commitTransaction();
+        const QString suya = QStringLiteral("IDARTICULO = 'D1' AND IDLISTA = '%1' AND NOMBRE = 'VIEJA'").arg(c.otraLista);
+        const QString principal = db->scalar(filas.arg(QString())).toString();
+        for (const QString& d : destinos) {
+            EXPECT_EQ(Valor(d, filas.arg("WHERE NOT (" + suya + ")")).toString().toStdString(), principal.toStdString())
+                << d.toStdString();
+            EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE " + suya).toInt(), 1) << d.toStdString();
+        }
+    }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
