@@ -177,6 +177,7 @@ struct Estado {
     bool envia = true;
     bool espera = false;
     std::weak_ptr<DbProvider> conTablas;    // the connection the tables were made sure on
+    QString baseTablas;                     // and the database it had open then
     bool tablasEnTransaccion = false;       // made inside the transaction in course
     bool conVersion = false;                // that connection keeps the count of the targets' changes
     // The targets as last read on that connection, with their count: taken again while the count
@@ -710,6 +711,7 @@ void conValores(std::vector<Cambio>& cambios)
 
 } // namespace
 
+bool TablasAseguradas(const std::shared_ptr<DbProvider>& principal);
 namespace {
 std::unique_ptr<Destinos::Todos> destinosEnTransaccion(bool tomaLeidos, bool& deAntes);
 }
@@ -985,7 +987,7 @@ std::unique_ptr<Destinos::Todos> destinosEnTransaccion(bool tomaLeidos, bool& de
 {
     Estado& e = estado();
     const std::shared_ptr<DbProvider> principal = ModGlobal::gDB().gCnn;
-    const bool conVersion = principal && e.conVersion && e.conTablas.lock() == principal;
+    const bool conVersion = principal && e.conVersion && TablasAseguradas(principal);
     deAntes = tomaLeidos && conVersion && e.destinos && e.destinosDe.lock() == principal;
     if (deAntes) return std::make_unique<Destinos::Todos>(*e.destinos);
     auto todos = std::make_unique<Destinos::Todos>(Destinos::Todos::Lee(conVersion));
@@ -1119,7 +1121,17 @@ bool escribeEntradas(const std::vector<Cambio>& kept, bool tomaLeidos, bool& deA
     if (deAntes) {
         sql += QStringLiteral(") WHERE (SELECT MAX(N) FROM AUX_VERSION_DESTINOS) = ?");
         valores << todos->version;
-        if (static_cast<SqliteProvider&>(*m.gCnn).executeNative(sql, valores) != filas.size()) {
+        long escritas = -1;
+        try {
+            escritas = static_cast<SqliteProvider&>(*m.gCnn).executeNative(sql, valores);
+        } catch (const ProgramTerminated&) {
+            throw;
+        } catch (const ProgramError&) {
+            // The count is not there after all (the file was replaced): it is made sure of again.
+            e.conTablas.reset();
+            e.conVersion = false;
+        }
+        if (escritas != filas.size()) {
             e.destinos.reset();
             return false;
         }
@@ -1208,10 +1220,11 @@ const QString kClavesGrupoSql = QStringLiteral("('GRP_DESHABILITADO', 'GRP_TABLA
                                                "'GRP_BASE', 'GRP_USER')");
 const QString kSumaVersion = QStringLiteral(" BEGIN UPDATE AUX_VERSION_DESTINOS SET N = N + 1; END;");
 // What the targets are read from changes: a point of sale's row (but for the work counts and the
-// time of the connection test, which the senders write), a group setting.
+// time of the connection test, which the senders write), a group setting. The count starts at a
+// number of its own, so that no two databases share one.
 const QString kVersionDestinos = QStringLiteral(
     "CREATE TABLE IF NOT EXISTS AUX_VERSION_DESTINOS (N INTEGER NOT NULL);"
-    "INSERT INTO AUX_VERSION_DESTINOS (N) SELECT 0 WHERE NOT EXISTS (SELECT 1 FROM AUX_VERSION_DESTINOS);"
+    "INSERT INTO AUX_VERSION_DESTINOS (N) SELECT abs(random() / 2) WHERE NOT EXISTS (SELECT 1 FROM AUX_VERSION_DESTINOS);"
     "CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_I AFTER INSERT ON V_TA_TPV")
     + kSumaVersion + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_D AFTER DELETE ON V_TA_TPV") + kSumaVersion
     + QStringLiteral("CREATE TRIGGER IF NOT EXISTS TR_V_TA_TPV_VERSION_U AFTER UPDATE ON V_TA_TPV WHEN NEW.CODIGO IS NOT OLD.CODIGO "
@@ -1230,10 +1243,17 @@ const QString kVersionDestinos = QStringLiteral(
     + kClavesGrupoSql + kSumaVersion;
 } // namespace
 
+// Whether the tables were made sure of on this connection, with the database it has open now.
+bool TablasAseguradas(const std::shared_ptr<DbProvider>& principal)
+{
+    const Estado& e = estado();
+    return principal && e.conTablas.lock() == principal && e.baseTablas == principal->databaseName();
+}
+
 void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
 {
     Estado& e = estado();
-    if (!principal || e.conTablas.lock() == principal) return;
+    if (!principal || TablasAseguradas(principal)) return;
     DbProvider& c = *principal;
     if (c.columns(QStringLiteral("AUX_REPLICACION")).isEmpty() || c.columns(QStringLiteral("AUX_REPLICACION_ORIGEN")).isEmpty()) {
         if (auto* s = dynamic_cast<SqliteProvider*>(&c)) {
@@ -1253,6 +1273,8 @@ void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
         }
     }
     e.conVersion = false;
+    // Targets read on this connection before belong to the database it had open then.
+    e.destinos.reset();
     if (auto* s = dynamic_cast<SqliteProvider*>(&c)) {
         // The count of changes to the points of sale and the group's settings, kept by the database
         // whoever writes them: the targets read once are taken again while it stays the same.
@@ -1269,6 +1291,7 @@ void AseguraTablas(const std::shared_ptr<DbProvider>& principal)
         }
     }
     e.conTablas = principal;
+    e.baseTablas = c.databaseName();
     e.tablasEnTransaccion = c.inTransaction();
 }
 

@@ -438,6 +438,41 @@ TEST_F(Replicacion, AnArticleInsertReachesEveryTarget)
     EXPECT_TRUE(TestOperator().shown().empty());
 }
 
+// The session's connection opened again on another database (the same connection, another file)
+// journals for that database's own points of sale: nothing read from the first one is taken for it.
+TEST_F(Replicacion, AnotherDatabaseOnTheSameConnectionTakesItsOwnPointsOfSale)
+{
+    InsertaArticulo(*db, "Yerba");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    QTemporaryDir otraCarpeta;
+    Principal otra(otraCarpeta.path());
+    otra.exec("INSERT INTO V_TA_TPV (CODIGO, Descripcion, Server, Dbname, Usuario) VALUES ('   9', 'Local 9', '#SQLITE', "
+              "'TPV9', 'u9')");
+    otra.exec("INSERT INTO TA_CONFIGURACION (GRUPO, CLAVE, VALOR) VALUES ('DATOS', 'GRP_Deshabilitado', '1')");
+    ConstruyeBase(QDir(otraCarpeta.path()).filePath("TPV9.db"), temp.path());
+    DB_Dll& m = ModGlobal::gDB();
+    EsperaEnvio();
+    m.gCnn->close();
+    m.gDBName = otra.path();
+    m.OpenServerADODB(false, 3, QString(), false, false);
+    ASSERT_TRUE(m.gOpenFlag);
+    InsertaArticulo(otra, "Mate");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    EsperaEnvio();
+    SqliteProvider tpv9;
+    ConnectionParams params;
+    params.database = QDir(otraCarpeta.path()).filePath("TPV9.db");
+    tpv9.open(params);
+    const RecordsetPtr rs = tpv9.queryNative("SELECT DESCRIPCION FROM V_MA_ARTICULOS");
+    EXPECT_EQ(rs && !rs->eof() ? rs->value(0).toString() : QString(), "Mate");
+    tpv9.close();
+    EXPECT_EQ(otra.count("AUX_REPLICACION"), 0);
+    EXPECT_EQ(Valor("TPV1", "SELECT DESCRIPCION FROM V_MA_ARTICULOS").toString(), "Yerba");
+    EXPECT_TRUE(TestOperator().shown().empty()) << qPrintable(TestOperator().messages().join(" / "));
+    m.gCnn->close();
+}
+
 // Two points of sale listed on one database (by one login or by two): their deliveries go one
 // after the other there, while the other targets are written at once.
 TEST_F(Replicacion, TwoPointsOfSaleOnOneDatabaseAreWrittenInTurn)
