@@ -62,6 +62,83 @@ const QStringList kClaveLista{QStringLiteral("IDLISTA"), QStringLiteral("TIPOLIS
 
 QString Texto(const Recordset& rs, const char* campo) { return gExtUtil().ValorCampoTexto(rs.field(QLatin1String(campo))); }
 
+// The user a change's rows are written by (the session's where it names none).
+QVariant usuarioDe(const Cambio& c) { return c.usuario.isValid() ? c.usuario : QVariant(ModGlobal::gUsuarioSistema); }
+
+// Rows written with these values, journalled with them (their changed columns only).
+void anota(const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas)
+{
+    ModGruposEmp::ActualizaGEmpresasFilas(tabla, ModGruposEmp::Operacion::Modificacion, columnas, filas, true);
+}
+
+// The article rows of a new cost: the changes that write the same other columns go in one
+// statement; one article's is stamped by the server's clock where it writes.
+void escribeArticulos(const Ajustes& a, const QVector<Cambio>& cambios, const QVector<Articulo>& articulos,
+                      const QVector<bool>& leidos, bool conValores, DbProvider& cnn, QList<SentenciaLote>& lote,
+                      const std::function<void(const QString& tabla, const QString& condicion)>& replica)
+{
+    // The date of the last cost as the embedded engine would stamp it (this station's clock).
+    const auto ahora = [] { return QVariant(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))); };
+    if (cambios.size() == 1 && leidos.at(0)) {
+        const Cambio& c = cambios.at(0);
+        QStringList columnas{QStringLiteral("IDARTICULO"), QStringLiteral("COSTO")};
+        QVariantList valores{Monto(c.costo)};
+        QString sets = QStringLiteral("COSTO = ?");
+        if (a.sellaFecha && conValores) {
+            sets += QStringLiteral(", FHULTIMOCOSTO = ?");
+            valores << ahora();
+        } else if (a.sellaFecha) {
+            sets += QStringLiteral(", FHULTIMOCOSTO = getDate()");
+        }
+        if (a.sellaFecha) columnas << QStringLiteral("FHULTIMOCOSTO");
+        sets += QStringLiteral(", DESDETRIGGER = ?, USUARIO = ?");
+        valores << a.desdeTrigger << usuarioDe(c);
+        columnas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
+        for (const auto& [columna, valor] : c.articulo) {
+            sets += QStringLiteral(", ") + columna + QStringLiteral(" = ?");
+            valores << valor;
+            columnas << columna.toUpper();
+        }
+        lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"),
+                     valores + QVariantList{articulos.at(0).codigo}});
+        if (a.articuloEscrito && (conValores || !a.sellaFecha))
+            for (qsizetype i = 1; i < columnas.size(); ++i) a.articuloEscrito->append({columnas.at(i), valores.at(i - 1)});
+        if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), columnas, {QVariantList{articulos.at(0).codigo} + valores});
+    } else {
+        const QVariant fecha = !a.sellaFecha ? QVariant() : conValores ? ahora() : QVariant(ModFechas::FechaServidor());
+        QHash<QStringList, QVector<QVariantList>> porColumnas;
+        QList<QStringList> orden;
+        for (int k = 0; k < cambios.size(); ++k) {
+            if (!leidos.at(k)) continue;
+            const Cambio& c = cambios.at(k);
+            QStringList columnas;
+            QVariantList fila{articulos.at(k).codigo, Monto(c.costo)};
+            if (a.sellaFecha) fila << fecha;
+            fila << a.desdeTrigger << usuarioDe(c);
+            for (const auto& [columna, valor] : c.articulo) {
+                columnas << columna.toUpper();
+                fila << valor;
+            }
+            if (!porColumnas.contains(columnas)) orden << columnas;
+            porColumnas[columnas] << fila;
+        }
+        for (const QStringList& otras : orden) {
+            QStringList asignadas{QStringLiteral("COSTO")};
+            if (a.sellaFecha) asignadas << QStringLiteral("FHULTIMOCOSTO");
+            asignadas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
+            asignadas << otras;
+            SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, asignadas, {},
+                                         porColumnas.value(otras), QString(), &lote);
+            if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), QStringList{QStringLiteral("IDARTICULO")} + asignadas,
+                                  porColumnas.value(otras));
+        }
+    }
+    if (!conValores)
+        for (int k = 0; k < cambios.size(); ++k)
+            if (leidos.at(k))
+                replica(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
+}
+
 } // namespace
 
 Ajustes Configurados()
@@ -102,7 +179,6 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     DbProvider& cnn = Conexion();
     const QString precioVenta = QStringLiteral("PRECIO%1").arg(a.claseVenta);
 
-    auto usuarioDe = [](const Cambio& c) { return c.usuario.isValid() ? c.usuario : QVariant(ModGlobal::gUsuarioSistema); };
     // The articles with their sale lists and their supplier's purchase rows (those of the
     // article's supplier or of none), read once inside the caller's transaction (its write lock
     // held), so that what is worked from is what is stored.
@@ -183,79 +259,13 @@ QVector<ListaEscrita> Escribe(const Ajustes& a, QVector<Cambio> cambios)
     // columns written: nothing is read again at the commit, and a point of sale is sent what changed.
     // The date of the last cost is then stamped here, as the engine's own would stamp it.
     const bool conValores = !a.replicas && cnn.targetIsSqlite();
-    auto anota = [](const QString& tabla, const QStringList& columnas, const QVector<QVariantList>& filas) {
-        ModGruposEmp::ActualizaGEmpresasFilas(tabla, ModGruposEmp::Operacion::Modificacion, columnas, filas, true);
-    };
     std::optional<Currency> general;
     auto ivaDe = [&](const Articulo& art, bool conIva) {
         if (!general && conIva && !art.exento && art.tasa.isZero()) general = PrecioArticulo::TasaGeneral();
         return PrecioArticulo::IvaDe(conIva, art.exento, art.tasa, general.value_or(Currency()));
     };
 
-    // The article rows: the changes that write the same other columns go in one statement; one
-    // article's is stamped by the server's clock where it writes.
-    if (a.escribeArticulo) {
-        // The date of the last cost as the embedded engine would stamp it (this station's clock).
-        const auto ahora = [] { return QVariant(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"))); };
-        if (cambios.size() == 1 && leidos.at(0)) {
-            const Cambio& c = cambios.at(0);
-            QStringList columnas{QStringLiteral("IDARTICULO"), QStringLiteral("COSTO")};
-            QVariantList valores{Monto(c.costo)};
-            QString sets = QStringLiteral("COSTO = ?");
-            if (a.sellaFecha && conValores) {
-                sets += QStringLiteral(", FHULTIMOCOSTO = ?");
-                valores << ahora();
-            } else if (a.sellaFecha) {
-                sets += QStringLiteral(", FHULTIMOCOSTO = getDate()");
-            }
-            if (a.sellaFecha) columnas << QStringLiteral("FHULTIMOCOSTO");
-            sets += QStringLiteral(", DESDETRIGGER = ?, USUARIO = ?");
-            valores << a.desdeTrigger << usuarioDe(c);
-            columnas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
-            for (const auto& [columna, valor] : c.articulo) {
-                sets += QStringLiteral(", ") + columna + QStringLiteral(" = ?");
-                valores << valor;
-                columnas << columna.toUpper();
-            }
-            lote.append({QStringLiteral("UPDATE V_MA_ARTICULOS SET ") + sets + QStringLiteral(" WHERE IDARTICULO = ?"),
-                         valores + QVariantList{articulos.at(0).codigo}});
-            if (a.articuloEscrito && (conValores || !a.sellaFecha))
-                for (qsizetype i = 1; i < columnas.size(); ++i) a.articuloEscrito->append({columnas.at(i), valores.at(i - 1)});
-            if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), columnas, {QVariantList{articulos.at(0).codigo} + valores});
-        } else {
-            const QVariant fecha = !a.sellaFecha ? QVariant() : conValores ? ahora() : QVariant(ModFechas::FechaServidor());
-            QHash<QStringList, QVector<QVariantList>> porColumnas;
-            QList<QStringList> orden;
-            for (int k = 0; k < cambios.size(); ++k) {
-                if (!leidos.at(k)) continue;
-                const Cambio& c = cambios.at(k);
-                QStringList columnas;
-                QVariantList fila{articulos.at(k).codigo, Monto(c.costo)};
-                if (a.sellaFecha) fila << fecha;
-                fila << a.desdeTrigger << usuarioDe(c);
-                for (const auto& [columna, valor] : c.articulo) {
-                    columnas << columna.toUpper();
-                    fila << valor;
-                }
-                if (!porColumnas.contains(columnas)) orden << columnas;
-                porColumnas[columnas] << fila;
-            }
-            for (const QStringList& otras : orden) {
-                QStringList asignadas{QStringLiteral("COSTO")};
-                if (a.sellaFecha) asignadas << QStringLiteral("FHULTIMOCOSTO");
-                asignadas << QStringLiteral("DESDETRIGGER") << QStringLiteral("USUARIO");
-                asignadas << otras;
-                SentenciasPorLote::Actualiza(cnn, QStringLiteral("V_MA_ARTICULOS"), {QStringLiteral("IDARTICULO")}, asignadas, {},
-                                             porColumnas.value(otras), QString(), &lote);
-                if (conValores) anota(QStringLiteral("V_MA_ARTICULOS"), QStringList{QStringLiteral("IDARTICULO")} + asignadas,
-                                      porColumnas.value(otras));
-            }
-        }
-        if (!conValores)
-            for (int k = 0; k < cambios.size(); ++k)
-                if (leidos.at(k))
-                    replica(QStringLiteral("V_MA_ARTICULOS"), QStringLiteral("IDARTICULO = ") + Q(articulos.at(k).codigo));
-    }
+    if (a.escribeArticulo) escribeArticulos(a, cambios, articulos, leidos, conValores, cnn, lote, replica);
 
     // Every sale list: its cost, and its margin or its price worked again by the road's rule.
     const QString trabajada = a.listas == Listas::ConservanPrecio ? QStringLiteral("UTILIDAD") : precioVenta;
