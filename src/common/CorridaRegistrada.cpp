@@ -1,5 +1,6 @@
 #include "CorridaRegistrada.h"
 
+#include <QElapsedTimer>
 #include <QLocale>
 #include <QSet>
 #include <QTimer>
@@ -28,6 +29,29 @@ namespace {
 // there): its lists are free again within seconds. On its own station the process itself tells.
 constexpr int kLatidoMs = 2 * 1000;
 constexpr int kVigenciaS = 10;
+
+// A run's articles are recorded a part at a time, each part a transaction of about kParteMs,
+// and the articles of an ended run let go a piece of kPiezaBorrado at a time: the main file's
+// write lock is never held for a whole catalogue at once.
+constexpr qint64 kParteMs = 60;
+constexpr int kPiezaBorrado = 10000;
+qint64 gParteMs = kParteMs;
+
+// The articles recorded with the run `corrida` deleted a piece at a time, each piece a statement
+// (its own transaction) of its own.
+void borraAlcance(DbProvider& c, qlonglong corrida)
+{
+    const QString sql = QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND IDARTICULO IN (SELECT TOP ")
+        + QString::number(kPiezaBorrado) + QStringLiteral(" IDARTICULO FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?)");
+    while (c.execute(sql, {corrida, corrida}) >= kPiezaBorrado) {
+    }
+}
+
+// The runs whose articles nobody needs any longer: ended, taken over, or let go by their
+// process. A record let go (CERRADA) by nobody (SIGUE empty) is one still recording its
+// articles while it beats (LATIDO).
+const QString kSoltadas = QStringLiteral(
+    "FIN IS NOT NULL OR (CERRADA IS NOT NULL AND (SIGUE IS NOT NULL OR LATIDO IS NULL))");
 
 // A piece of a run's articles recorded on the embedded database: its codes as one array, those
 // an earlier piece recorded left out.
@@ -170,8 +194,12 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
     // there are some.
     if (Seleccion && !c.inTransaction()) {
         try {
-            c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA IN (SELECT ID FROM AUX_CORRIDAS WHERE FIN IS "
-                                     "NOT NULL OR CERRADA IS NOT NULL)"));
+            QList<qlonglong> soltadas;
+            for (RecordsetPtr rs = c.query(QStringLiteral("SELECT c.ID FROM AUX_CORRIDAS c WHERE (") + kSoltadas
+                                           + QStringLiteral(") AND EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE a WHERE a.CORRIDA = c.ID)"));
+                 rs && !rs->eof(); rs->moveNext())
+                soltadas << rs->field(QStringLiteral("ID")).toLongLong();
+            for (const qlonglong id : std::as_const(soltadas)) borraAlcance(c, id);
         } catch (const ProgramTerminated&) {
             throw;
         } catch (...) {
@@ -180,10 +208,39 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
     // The look for a run in course and the record taken, under the write lock: two stations
     // starting at once never both find the lists free.
     const bool propia = !c.inTransaction();
+    // In a transaction of its own the record's articles go a part at a time: the record committed
+    // first stands let go (CERRADA) by nobody (SIGUE empty) until its last part, so that every
+    // station finds it in course by its beat and none takes it for a cut run, and one its process
+    // left while recording is let go by the next run. The cut run it finishes or lets go is
+    // closed with its last part.
+    bool enPartes = false;
+    qlonglong registrada = 0;
+    QList<qlonglong> dejadas;
+    QElapsedTimer reloj;
+    const auto parte = [&] {
+        if (reloj.elapsed() < gParteMs) return;
+        if (!enPartes) c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET CERRADA = GETDATE() WHERE ID = ?"), {m_id});
+        enPartes = true;
+        c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET LATIDO = GETDATE() WHERE ID = ?"), {m_id});
+        c.commitTransaction();
+        c.beginTransaction();
+        reloj.start();
+    };
     try {
         if (propia) c.beginTransaction();
+        reloj.start();
         m_ocupante = enCurso(c, clave);
         m_ocupada = !m_ocupante.isEmpty();
+        if (!m_ocupada && Seleccion) {
+            // The records their process left while recording their articles, let go.
+            for (RecordsetPtr rs = c.query(QStringLiteral("SELECT ID, PC, INSTANCIA, LATIDO, ") + reciente()
+                                           + QStringLiteral(" FROM AUX_CORRIDAS WHERE FIN IS NULL AND CERRADA IS NOT NULL AND "
+                                                            "SIGUE IS NULL AND LATIDO IS NOT NULL"));
+                 rs && !rs->eof(); rs->moveNext())
+                if (!sigueViva(*rs)) dejadas << rs->field(QStringLiteral("ID")).toLongLong();
+            for (const qlonglong id : std::as_const(dejadas))
+                c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET LATIDO = NULL WHERE ID = ?"), {id});
+        }
         if (!m_ocupada) {
             const long n = c.execute(
                 QStringLiteral("INSERT INTO AUX_CORRIDAS (PROCESO, LISTA, PORCENTAJE, TOTAL, ALCANZADOS, INICIO, PC, USUARIO, "
@@ -195,9 +252,10 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
                  ModGlobal::gUsuarioSistema, InstanciaProceso::Clave(), clave,
                  Seleccion && !Seleccion->definicion.isEmpty() ? QVariant(Seleccion->definicion) : QVariant()});
             if (n > 0) m_id = c.lastIdentity().toLongLong();
+            registrada = m_id;
             if (m_id != 0 && Seleccion) {
                 try {
-                    registraAlcance(c, *Seleccion);
+                    registraAlcance(c, *Seleccion, propia ? std::function<void()>(parte) : std::function<void()>());
                 } catch (const ProgramError&) {
                     // Finishing or letting go of a cut run goes whole or not at all; a new run
                     // whose articles cannot be recorded (a server without their table) keeps its
@@ -207,8 +265,19 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
                     RunIgnoringErrors({[&] { c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {m_id}); }});
                 }
             }
+            if (enPartes)
+                c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET CERRADA = NULL, LATIDO = GETDATE() WHERE ID = ?"), {m_id});
         }
         if (propia) c.commitTransaction();
+        enPartes = false;
+        // The articles of the cut run it finished or let go, and of those let go: nobody's
+        // question any longer.
+        if (propia && m_id != 0 && Seleccion) {
+            for (const qlonglong otra : {Seleccion->termina, Seleccion->cierra})
+                if (otra != 0) dejadas << otra;
+        }
+        if (propia)
+            for (const qlonglong otra : std::as_const(dejadas)) RunIgnoringErrors({[&] { borraAlcance(c, otra); }});
     } catch (const ProgramTerminated&) {
         throw;
     } catch (const ProgramError& e) {
@@ -217,6 +286,9 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
         m_ocupante.clear();
         m_ocupada = false;
         if (propia && c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        // A record committed before its last part is let go: no station takes it for one in course.
+        if (enPartes)
+            RunIgnoringErrors({[&] { c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET LATIDO = NULL WHERE ID = ?"), {registrada}); }});
         // The database stayed locked by another station: the run may not go on unseen by the
         // others. The operator heard of it, or hears it now.
         if (e.number() == ErrNumber::AlreadyTold) m_ocupada = true;
@@ -231,6 +303,8 @@ CorridaRegistrada::CorridaRegistrada(const QString& Proceso, const QString& List
         m_ocupante.clear();
         m_ocupada = false;
         if (propia && c.inTransaction()) RunIgnoringErrors({[&] { c.rollbackTransaction(); }});
+        if (enPartes)
+            RunIgnoringErrors({[&] { c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET LATIDO = NULL WHERE ID = ?"), {registrada}); }});
     }
     // A run that was to finish a cut one goes only with its record: unrecorded, what it reached
     // would stay among what the cut one lacks, to be raised again by the next finish.
@@ -256,18 +330,18 @@ CorridaRegistrada::~CorridaRegistrada()
                                "ELSE NULL END"),
                 {ModFechas::FechaServidor()});
         // A finished run's articles are no longer anybody's question.
-        if (m_id != 0 && m_conAlcance)
-            ModGlobal::gDB().EjecutaConsultaSQL(
-                QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ? AND EXISTS (SELECT 1 FROM AUX_CORRIDAS c "
-                               "WHERE c.ID = ? AND c.FIN IS NOT NULL)"),
-                {m_id, m_id});
+        DB_Dll& db = ModGlobal::gDB();
+        if (m_id != 0 && m_conAlcance && db.gCnn && db.gCnn->isOpen()) {
+            const RecordsetPtr fin = db.gCnn->query(QStringLiteral("SELECT FIN FROM AUX_CORRIDAS WHERE ID = ?"), {m_id});
+            if (fin && !fin->eof() && !fin->field(QStringLiteral("FIN")).isNull()) borraAlcance(*db.gCnn, m_id);
+        }
     } catch (...) {
     }
 }
 
 // In the transaction that takes the record: the articles the run is to reach, and the cut run it
 // finishes or lets go closed, so that no second run takes either.
-void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
+void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a, const std::function<void()>& parte)
 {
     const QString id = QString::number(m_id);
     m_conAlcance = true;
@@ -326,14 +400,16 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
                 codigos.reserve(filas.size());
                 for (const QVariantList& f : std::as_const(filas)) codigos << f.at(1).toString();
                 m_total += nativa->executeNative(kAlcanceDeArreglo, {m_id, TextoJson::Arreglo(codigos)});
-                continue;
+            } else {
+                m_total += SentenciasPorLote::EnTramos(c, filas, 3, [](const QString& marcas) {
+                    return QStringLiteral(
+                               "INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT tv.c, tv.a, tv.z FROM ")
+                        + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("z")})
+                        + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE x WHERE x.CORRIDA = tv.c AND "
+                                         "x.IDARTICULO = tv.a)");
+                });
             }
-            m_total += SentenciasPorLote::EnTramos(c, filas, 3, [](const QString& marcas) {
-                return QStringLiteral("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT tv.c, tv.a, tv.z FROM ")
-                    + SentenciasPorLote::TablaDeFilas(marcas, {QStringLiteral("c"), QStringLiteral("a"), QStringLiteral("z")})
-                    + QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM AUX_CORRIDAS_ALCANCE x WHERE x.CORRIDA = tv.c AND "
-                                     "x.IDARTICULO = tv.a)");
-            });
+            if (parte) parte();
         }
     } else {
         // Each code once, as the database compares them (case and trailing blanks left out).
@@ -356,7 +432,8 @@ void CorridaRegistrada::registraAlcance(DbProvider& c, const Alcance& a)
         c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET CERRADA = GETDATE(), SIGUE = ? WHERE ID = ? AND FIN IS NULL AND "
                                  "CERRADA IS NULL"),
                   {m_id, otra});
-        c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {otra});
+        // In parts, its articles go once the last part committed, a piece at a time.
+        if (!parte) c.execute(QStringLiteral("DELETE FROM AUX_CORRIDAS_ALCANCE WHERE CORRIDA = ?"), {otra});
     }
     if (total >= 0) {
         c.execute(QStringLiteral("UPDATE AUX_CORRIDAS SET TOTAL = ? WHERE ID = ?"), {qlonglong(total), m_id});
@@ -410,6 +487,8 @@ CorridaRegistrada::AvisoUnico::AvisoUnico()
 }
 
 CorridaRegistrada::AvisoUnico::~AvisoUnico() { --avisos().alcances; }
+
+void CorridaRegistrada::SetMsPorParte(qint64 Ms) { gParteMs = Ms < 0 ? kParteMs : Ms; }
 
 void CorridaRegistrada::AvisaOcupada(const QString& Texto)
 {

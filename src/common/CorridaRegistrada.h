@@ -63,6 +63,9 @@ public:
     // Tells that text, once per AvisoUnico scope (a dialog's action that starts several runs);
     // an empty text was told already.
     static void AvisaOcupada(const QString& Texto);
+    // How long each part of a run's recorded articles holds the write lock before it is committed
+    // and the next begins (a test's 0: a part for each piece); below 0, the program's own.
+    static void SetMsPorParte(qint64 Ms);
     class AvisoUnico {
     public:
         AvisoUnico();
@@ -158,7 +161,7 @@ public:
 
 private:
     void escribe(const QString& asignaciones, QVariantList valores = {});
-    void registraAlcance(DbProvider& c, const Alcance& a);
+    void registraAlcance(DbProvider& c, const Alcance& a, const std::function<void()>& parte);
     void late();
     qlonglong m_id = 0;
     qlonglong m_termina = 0;

@@ -1,8 +1,10 @@
 #include "BorradorPrecios.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
 #include <iterator>
 #include <tuple>
 #include <vector>
@@ -859,7 +861,7 @@ bool EscribePorFilas(DbProvider& cnn, const QStringList& articulos, const QHash<
 } // namespace
 
 bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
-                                  QHash<QString, std::vector<FilaBorrador>>& leidas, bool* vaciado)
+                                  QHash<QString, std::vector<FilaBorrador>>& leidas, bool* vaciado, qint64* retuvo)
 {
     if (vaciado) *vaciado = false;
     DB_Dll& db = ModGlobal::gDB();
@@ -881,8 +883,10 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         } catch (const ProgramError&) {
         }
     };
+    QElapsedTimer reloj;
     try {
         cnn.beginTransaction();
+        reloj.start();
         // Another run took this one's place while it waited: nothing more of it is written.
         if (corrida.Relevada()) {
             cnn.rollbackTransaction();
@@ -899,6 +903,7 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
         for (const QString& l : lineas) corrida.Cuenta(l.isEmpty() ? QVariant() : QVariant(l));
         corrida.Guarda();
         cnn.commitTransaction();
+        if (retuvo) *retuvo = reloj.nsecsElapsed();
         if (vaciado) *vaciado = directo == Directo::Escrito;
     } catch (const ProgramError&) {
         suelta();
@@ -909,6 +914,18 @@ bool BorradorPrecios::aplicaTramo(const QStringList& articulos, CorridaRegistrad
 }
 
 namespace {
+
+// A piece's lines: as many as hold the main file's write lock about kTramoMs, from what the last
+// one took (`lineas` in `ns`), growing at most twice and shrinking at most to half from one piece
+// to the next, between kTramoMinimo (or the most, when fewer) and the most a piece takes.
+constexpr qint64 kTramoMs = 50;
+constexpr int kTramoMinimo = 50;
+int TramoSiguiente(int lineas, qint64 ns, int maximo)
+{
+    const double porLinea = double(std::max<qint64>(ns, 1)) / std::max(lineas, 1);
+    const double cabe = std::clamp(double(kTramoMs) * 1e6 / porLinea, lineas / 2.0, lineas * 2.0);
+    return std::clamp(int(cabe), std::min(kTramoMinimo, maximo), maximo);
+}
 
 // The apply's question: it counts the lines, or names the one. True when the operator goes on.
 bool PreguntaAplicar(const GrillaRevision& g, int primera, int ultima)
@@ -1175,6 +1192,8 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
     // The piece's lines: each one's article, empty where it was not found.
     QStringList tramo;
     QHash<QString, std::vector<FilaBorrador>> leidas;
+    // The first piece small: the next ones take their size from it.
+    int porTramo = std::min(RenglonesPorTramo, 4 * kTramoMinimo);
     auto aplicaPendientes = [&] {
         if (tramo.isEmpty()) return;
         QStringList articulos = tramo;
@@ -1182,7 +1201,10 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
         const QStringList piezas = std::exchange(tramo, QStringList());
         leidas.clear();
         bool vaciado = false;
-        if (articulos.isEmpty() || !aplicaTramo(articulos, corrida, piezas, leidas, &vaciado)) {
+        qint64 retuvo = 0;
+        const bool entero = !articulos.isEmpty() && aplicaTramo(articulos, corrida, piezas, leidas, &vaciado, &retuvo);
+        if (entero) porTramo = TramoSiguiente(int(piezas.size()), retuvo, std::max(1, RenglonesPorTramo));
+        if (!entero) {
             tramo = piezas;
             aplicaUnoPorUno(corrida, tramo, leidas);
             tramo.clear();
@@ -1203,7 +1225,7 @@ bool BorradorPrecios::Aplicar(GrillaRevision& g)
             cartel(QStringLiteral("Aplicando Cambio de Precios") + CRLF + QStringLiteral("Espere Por Favor") + CRLF + llave);
         if (toca) eventos();
         tramo << articulo;
-        if (tramo.size() >= RenglonesPorTramo || ultimaLinea) aplicaPendientes();
+        if (tramo.size() >= porTramo || ultimaLinea) aplicaPendientes();
     };
     try {
         if (sigue != 0) {

@@ -44,7 +44,8 @@ public:
     // apply (an empty text hides it).
     std::function<void()> ProcesaEventos;
     std::function<void(const QString& texto)> Cartel;
-    // The lines the apply takes in one piece (tests take fewer).
+    // The most lines the apply takes in one piece (tests take fewer): each piece takes as many as
+    // hold the main file's write lock about kTramoMs, from what the last one took.
     int RenglonesPorTramo = 1000;
 
     // ---- users ---------------------------------------------------------------------------------------
@@ -126,8 +127,10 @@ private:
     // `leidas`: the rows it read of each article (by the article's compared form), for them.
     // `vaciado`, where given: whether the commit left none of the articles' draft rows (the
     // straight road deletes every row it finds of them).
+    // `retuvo`, where given: how long its transaction held the write lock (nanoseconds).
     bool aplicaTramo(const QStringList& articulos, CorridaRegistrada& corrida, const QStringList& lineas,
-                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas, bool* vaciado = nullptr);
+                     QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas, bool* vaciado = nullptr,
+                     qint64* retuvo = nullptr);
     // A piece that could not go whole, one article after the other (`tramo`, each line's article).
     void aplicaUnoPorUno(CorridaRegistrada& corrida, const QStringList& tramo,
                          const QHash<QString, std::vector<PrecioBorrador::FilaBorrador>>& leidas);

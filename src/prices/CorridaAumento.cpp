@@ -45,7 +45,7 @@ bool gPaginasPorSentencia = true;
 // A run's writes are committed in batches: one transaction of the main database takes the rows
 // of up to kLoteMs milliseconds (and at most gFilasPorLote rows), so that the write lock is held
 // that long at a time. The replications the rows ask for are journalled with their batch.
-const qint64 kLoteMs = 250;
+const qint64 kLoteMs = 80;
 
 // A row undone after a failure, to be run again from its start.
 struct RepiteFila {};
@@ -1268,15 +1268,17 @@ struct CorridaAumento::Impl {
 
     // How many rows the next page written by one statement takes: as many as hold the main file
     // about kPaginaMs, from what the last one took (`filas` rows in `ns`), within bounds: the write
-    // lock is held that long whatever the machine's speed, and a fast machine commits seldom.
-    static constexpr qint64 kPaginaMs = 60;
+    // lock is held that long whatever the machine's speed, and a fast machine commits seldom. On a
+    // large catalogue a page's rows lie on as many pages of the file, each written at the commit:
+    // a page may then take far fewer rows than a batch.
+    static constexpr qint64 kPaginaMs = 50;
     static int PaginaSiguiente(int filas, qint64 ns)
     {
         const double porFila = double(std::max<qint64>(ns, 1)) / std::max(filas, 1);
         const double cabe = double(kPaginaMs) * 1e6 / porFila;
         // It grows at most twice and shrinks at most to half from one page to the next.
         const int siguiente = int(std::clamp(cabe, filas / 2.0, filas * 2.0));
-        return std::clamp(siguiente, 1000, 16000);
+        return std::clamp(siguiente, 200, 16000);
     }
 
     void Corre()
@@ -1309,13 +1311,13 @@ struct CorridaAumento::Impl {
                 });
             // A page is at least a batch; each comes after the last code read (the codes' order is
             // the column's own, as the comparison's).
-            // A page written by one statement is a batch of its own, four batches' rows: the engine
-            // writes them in a fraction of a batch's time.
-            // An in-place page given a batch's size (a test's) holds that many rows.
+            // A page written by one statement is a batch of its own, first a batch's rows, then as
+            // many as its time allows. Given a batch's size (a test's), an in-place page holds that
+            // many rows, a page into the draft four times as many.
             const bool porSentencia = Llana() || LlanaLista();
             int pagina = !porSentencia ? std::max(1000, gFilasPorLote)
-                : !a.rutaBorrador && gFilasFijadas ? gFilasPorLote
-                                                   : 4 * gFilasPorLote;
+                : a.rutaBorrador && gFilasFijadas ? 4 * gFilasPorLote
+                                                  : gFilasPorLote;
             const QString enlace = condicion.trimmed().isEmpty() ? QStringLiteral(" WHERE ") : QStringLiteral(" AND ");
             QVariant ultimo;
             bool primera = true;

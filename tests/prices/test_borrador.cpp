@@ -9,6 +9,7 @@
 #include <QToolButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -196,6 +197,31 @@ protected:
     int Borradores(const QString& base, const QString& w)
     {
         return Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS_BORRADOR WHERE " + w).toInt();
+    }
+
+    // The thirty lines applied in pieces of twelve, the process ended once the first piece was
+    // delivered (exit code 9).
+    void CortaTrasElPrimerTramo()
+    {
+        FrmBorradorPrecios& f = Abre();
+        f.Estado.RenglonesPorTramo = 12;
+        Selecciona(Fila("M0001"), Fila("M0030"));
+        ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
+        ModGruposEmp::SetAlConfirmar([](const QString&, bool confirmado) {
+            if (confirmado) std::_Exit(9);
+        });
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        f.cmdAplicar_Click();
+    }
+
+    // Every one of the thirty applied, here and at the point of sale, none left in the draft.
+    void TreintaAplicados()
+    {
+        for (const QString& base : {principal, tpv}) {
+            SCOPED_TRACE(base.toStdString());
+            EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3").toInt(), 30);
+            EXPECT_EQ(Borradores(base, "IDARTICULO LIKE 'M%'"), 0);
+        }
     }
 
     // Thirty articles, M0001 to M0030, each with its list L1 row marked by the trigger and a plain
@@ -1004,23 +1030,30 @@ TEST_F(Borrador, AnApplysBannerIsDrawnWhenItIsTimeNotAtEveryLine)
 // An apply cut short after its first piece, started again over the same lines: the operator is
 // asked first, before anything is written, and finishing it (the default) applies the lines it
 // lacked, here and at the point of sale; the cut run is closed and the new one finished.
-TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
+// Its lines recorded in one transaction, or a part at a time (here a part for each piece of them),
+// each part committed before the next: cut, it stands recorded whole either way.
+class BorradorCortado : public Borrador, public ::testing::WithParamInterface<bool> {
+protected:
+    void TearDown() override
+    {
+        CorridaRegistrada::SetMsPorParte(-1);
+        Borrador::TearDown();
+    }
+};
+
+TEST_P(BorradorCortado, AnApplyCutShortIsFinishedOverTheLinesItLacked)
 {
+    CorridaRegistrada::SetMsPorParte(GetParam() ? 0 : -1);
     TreintaEnElBorrador();
     EXPECT_EXIT(
         {
-            FrmBorradorPrecios& f = Abre();
-            f.Estado.RenglonesPorTramo = 12;
-            Selecciona(Fila("M0001"), Fila("M0030"));
-            ModGruposEmp::Diario::SetEsperaTrasConfirmar(true); // each batch's delivery before the next batch
-            ModGruposEmp::SetAlConfirmar([](const QString&, bool confirmado) {
-                if (confirmado) std::_Exit(9);
-            });
-            TestOperator().answerMsgBox(MsgBoxResult::Yes);
-            f.cmdAplicar_Click();
+            CorridaRegistrada::SetMsPorParte(GetParam() ? 0 : -1);
+            CortaTrasElPrimerTramo();
         },
         ::testing::ExitedWithCode(9), "");
-    ASSERT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND ALCANZADOS = 12 AND TOTAL = 30"), 1);
+    ASSERT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NULL AND ALCANZADOS = 12 AND TOTAL = 30"), 1);
+    ASSERT_EQ(db.count("AUX_CORRIDAS_ALCANCE", "ALCANZADO = 0"), 18);
+    ASSERT_EQ(db.count("AUX_CORRIDAS_ALCANCE", "ALCANZADO = 1"), 12);
     ASSERT_EQ(Borradores(principal, "IDARTICULO LIKE 'M%'"), 18);
 
     // The review shows the lines still staged: none of them was applied already.
@@ -1035,13 +1068,39 @@ TEST_F(Borrador, AnApplyCutShortIsFinishedOverTheLinesItLacked)
     const QString m = TestOperator().messages()[1];
     EXPECT_TRUE(m.contains("Si: se aplica solo a los 18 articulos que le faltan")) << m.toStdString();
     EXPECT_TRUE(m.contains("No: se inicia de nuevo, y 0 articulos que ya alcanzo se aplicarian por segunda vez")) << m.toStdString();
-    for (const QString& base : {principal, tpv}) {
-        SCOPED_TRACE(base.toStdString());
-        EXPECT_EQ(Valor(base, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'M%' AND PRECIO1 = COSTO * 3").toInt(), 30);
-        EXPECT_EQ(Borradores(base, "IDARTICULO LIKE 'M%'"), 0);
-    }
+    TreintaAplicados();
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NULL AND CERRADA IS NOT NULL"), 1);
     EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 18 AND TOTAL = 18"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Borrador, BorradorCortado, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& i) { return i.param ? "EnPartes" : "DeUnaVez"; });
+
+// A run its process left while recording its lines (let go by nobody, its beat left) holds no
+// list and is neither offered to finish nor told: the next apply runs whole and lets it go with
+// the lines it had recorded.
+TEST_F(Borrador, AnApplyLeftWhileRecordingItsLinesIsNeitherOfferedNorToldAndIsLetGo)
+{
+    TreintaEnElBorrador();
+    ModGlobal::gDB().EjecutaConsultaSQL(
+        "INSERT INTO AUX_CORRIDAS (PROCESO, TOTAL, ALCANZADOS, INICIO, PC, USUARIO, AVISADO, INSTANCIA, CLAVE, LATIDO, "
+        "DEFINICION, CERRADA) VALUES ('BORRADOR', 30, 0, GETDATE(), ?, 'ANA', 0, ?, '*', GETDATE(), 'BORRADOR|*', GETDATE())",
+        {ExtSistema().NombreEquipo(), QUuid::createUuid().toString(QUuid::Id128)});
+    const QString dejada = Valor(principal, "SELECT MAX(ID) FROM AUX_CORRIDAS").toString();
+    db.exec("INSERT INTO AUX_CORRIDAS_ALCANCE (CORRIDA, IDARTICULO, ALCANZADO) SELECT " + dejada +
+            ", IDARTICULO, 0 FROM V_MA_ARTICULOS WHERE IDARTICULO BETWEEN 'M0001' AND 'M0012'");
+    EXPECT_TRUE(CorridaRegistrada::Inconclusas().isEmpty());
+    EXPECT_TRUE(CorridaRegistrada::EnCurso("*").isEmpty());
+
+    FrmBorradorPrecios& f = Abre();
+    Selecciona(Fila("M0001"), Fila("M0030"));
+    TestOperator().answerMsgBox(MsgBoxResult::Yes);
+    f.cmdAplicar_Click();
+    EXPECT_EQ(TestOperator().messages().size(), 1);
+    TreintaAplicados();
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "ID = " + dejada + " AND FIN IS NULL AND LATIDO IS NULL"), 1);
+    EXPECT_EQ(db.count("AUX_CORRIDAS", "FIN IS NOT NULL AND ALCANZADOS = 30"), 1);
     EXPECT_EQ(db.count("AUX_CORRIDAS_ALCANCE"), 0);
 }
 
