@@ -585,28 +585,29 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     // With each row the values it writes into its list row, for the journal: the staged amounts, and
     // the article's cost with the margin over it, worked by the functions the UPDATE below calls.
     DefineCostoYMargen(cnn, ajustesListas);
+    // The draft rows joined once to their article and their list row (each unique by its key): a
+    // sub-select a value read each article and list row again for every amount that needs it. The
+    // margin takes the article's cost as read, as money, which is the cost the row writes.
     const QString lectura = [&] {
-        const QString deArticulo = QStringLiteral("(SELECT a.%1 FROM V_MA_ARTICULOS a WHERE a.IDARTICULO = V_MA_PRECIOS_BORRADOR.IDARTICULO)");
-        const QString costo = QLatin1String(kFuncionCosto) + QStringLiteral("(COALESCE(") + deArticulo.arg(QStringLiteral("COSTO")) +
-                              QStringLiteral(", COSTO, 0))");
-        const QString conIva = QStringLiteral(
-            "(SELECT p.CONIVA FROM V_MA_PRECIOS p WHERE p.IDARTICULO = V_MA_PRECIOS_BORRADOR.IDARTICULO "
-            "AND p.IDLISTA = V_MA_PRECIOS_BORRADOR.IDLISTA AND p.TIPOLISTA = 'V')");
-        QString montos;
+        const QString crudo = QStringLiteral("COALESCE(a.COSTO, b.COSTO, 0)");
+        QString montos, propios;
         for (const char* c : kMontosLista) {
             const QLatin1String monto(c);
             if (monto == QLatin1String("COSTO"))
-                montos += costo + QStringLiteral(", ");
+                montos += QLatin1String(kFuncionCosto) + u'(' + crudo + QStringLiteral("), ");
             else if (monto == QLatin1String("UTILIDAD"))
-                montos += QLatin1String(kFuncionMargen) + QStringLiteral("(COALESCE(PRECIO%1, 0), ").arg(ajustesListas.claseVenta) + costo +
-                          QStringLiteral(", ") + conIva + QStringLiteral(", ") + deArticulo.arg(QStringLiteral("TASAIVA")) +
-                          QStringLiteral(", ") + deArticulo.arg(QStringLiteral("EXENTO")) + QStringLiteral("), ");
+                montos += QLatin1String(kFuncionMargen) + QStringLiteral("(COALESCE(b.PRECIO%1, 0), ").arg(ajustesListas.claseVenta) + crudo +
+                          QStringLiteral(", p.CONIVA, a.TASAIVA, a.EXENTO), ");
             else
-                montos += QStringLiteral("COALESCE(") + monto + QStringLiteral(", 0), ");
+                montos += QStringLiteral("COALESCE(b.") + monto + QStringLiteral(", 0), ");
+            if (monto != QLatin1String("UTILIDAD") && monto != QLatin1String("COSTO")) propios += monto + QStringLiteral(", ");
         }
-        return QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, ") + montos + QStringLiteral("USUARIO, CASE WHEN ")
+        return QStringLiteral("SELECT b.ID, b.IDARTICULO, b.IDLISTA, b.TIPOLISTA, ") + montos + QStringLiteral("b.USUARIO, b.LLANO FROM "
+                              "(SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, COSTO, ") + propios + QStringLiteral("USUARIO, CASE WHEN ")
             + CondicionLlana()
-            + QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
+            + QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))) "
+                             "AS b LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = b.IDARTICULO LEFT JOIN V_MA_PRECIOS p ON "
+                             "p.IDARTICULO = b.IDARTICULO AND p.IDLISTA = b.IDLISTA AND p.TIPOLISTA = 'V'");
     }();
     const RecordsetPtr rs =
         cnn.queryNative(lectura, {TextoJson::Arreglo(articulos)});
@@ -647,7 +648,8 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     }
     const QString enIds = QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?))");
     const QVariantList deIds{QStringLiteral("[") + ids.join(u',') + u']'};
-    // The list row takes the staged prices, and its article's cost with its margin worked over it.
+    // The list row takes the staged prices, and its article's cost with its margin worked over it
+    // (from the cost as read, as money: the cost the row writes).
     QString sets, montos;
     for (size_t k = 0; k < std::size(kMontosLista); ++k) {
         montos += QStringLiteral(", b.") + QLatin1String(kMontosLista[k]);
@@ -657,7 +659,7 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     }
     const QString venta = QStringLiteral("COALESCE(v.PRECIO%1, 0)").arg(ajustesListas.claseVenta);
     sets = QStringLiteral("COSTO = v.TV_COSTO, ") + sets + QStringLiteral("UTILIDAD = ") + QLatin1String(kFuncionMargen) + u'(' +
-           venta + QStringLiteral(", v.TV_COSTO, V_MA_PRECIOS.CONIVA, v.TV_TASA, v.TV_EXENTO), ");
+           venta + QStringLiteral(", v.TV_CRUDO, V_MA_PRECIOS.CONIVA, v.TV_TASA, v.TV_EXENTO), ");
     // The list rows are journalled from the values read above, which the UPDATE writes (the
     // schema's triggers change no list row): each by its key and the columns the UPDATE sets.
     const QString actualiza =
@@ -665,7 +667,8 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
         QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
                        "FROM (SELECT b.IDARTICULO AS IDARTICULO, b.IDLISTA AS IDLISTA, b.USUARIO AS USUARIO") +
         montos + QStringLiteral(", ") + QLatin1String(kFuncionCosto) +
-        QStringLiteral("(COALESCE(a.COSTO, b.COSTO, 0)) AS TV_COSTO, a.TASAIVA AS TV_TASA, a.EXENTO AS TV_EXENTO "
+        QStringLiteral("(COALESCE(a.COSTO, b.COSTO, 0)) AS TV_COSTO, COALESCE(a.COSTO, b.COSTO, 0) AS TV_CRUDO, "
+                       "a.TASAIVA AS TV_TASA, a.EXENTO AS TV_EXENTO "
                        "FROM V_MA_PRECIOS_BORRADOR b LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = b.IDARTICULO WHERE b.ID IN "
                        "(SELECT value FROM json_each(?))") +
         QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
