@@ -20,6 +20,7 @@
 #include "Quoting.h"
 #include "SqliteErrors.h"
 #include "TSqlTranslator.h"
+#include "VolcadoWal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -405,12 +406,11 @@ void SqliteProvider::open(const ConnectionParams& params)
     }
     m_db = db;
     sqlite3_extended_result_codes(m_db, 1);
-    if (ConteoSentencias::EnBibliotecaActivo()) {
+    if (ConteoSentencias::EnBibliotecaActivo())
         sqlite3_trace_v2(m_db, SQLITE_TRACE_STMT | SQLITE_TRACE_PROFILE, &SqliteProvider::trazaBiblioteca, this);
-        // A commit in WAL mode has let the write lock go when the engine calls its hook, before the
-        // checkpoint the hook runs: the hold ends there. The hook does what the engine's own does.
-        sqlite3_wal_hook(m_db, &SqliteProvider::walBiblioteca, this);
-    }
+    // In place of the engine's own hook, which checkpoints on the committing thread: the
+    // checkpoint goes to the file's own thread (VolcadoWal).
+    sqlite3_wal_hook(m_db, &SqliteProvider::walBiblioteca, this);
     // The open waits for a lock another connection holds on the file as long as a login may take
     // (a few seconds): a database in use is told as such, not after the whole command time-out.
     sqlite3_busy_timeout(m_db, std::max(1, std::min(params.loginTimeoutSeconds, m_commandTimeout)) * 1000);
@@ -441,6 +441,8 @@ void SqliteProvider::open(const ConnectionParams& params)
 int SqliteProvider::walBiblioteca(void* yo, sqlite3* db, const char* base, int paginas)
 {
     auto* p = static_cast<SqliteProvider*>(yo);
+    // A commit in WAL mode has let the write lock go when the engine calls its hook: a hold that
+    // is being measured ends here, before any checkpoint.
     if (p->d->retieneDesde >= 0) {
         if (ConteoSentencias::Contador* contador = p->contador()) {
             const qint64 ahora =
@@ -449,8 +451,12 @@ int SqliteProvider::walBiblioteca(void* yo, sqlite3* db, const char* base, int p
         }
         p->d->retieneDesde = -1;
     }
-    // The engine's own hook: a passive checkpoint once the log holds a thousand pages.
-    if (paginas >= 1000) sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
+    // The engine's own rule, a passive checkpoint once the log holds a thousand pages, run by the
+    // file's thread: the writer's next transaction does not wait for it. A log the thread let grow
+    // far is checkpointed here, as the engine would.
+    if (paginas >= VolcadoWal::kPaginas
+        && (paginas >= VolcadoWal::kPaginasEnLinea || !VolcadoWal::Pide(QString::fromUtf8(sqlite3_db_filename(db, base)))))
+        sqlite3_wal_checkpoint_v2(db, base, SQLITE_CHECKPOINT_PASSIVE, nullptr, nullptr);
     return SQLITE_OK;
 }
 
@@ -553,6 +559,9 @@ void SqliteProvider::close()
     const bool enTransaccion = d->tranCount > 0;
     d->pageCachePending = false;
     d->olvidaSentencias();
+    // A checkpoint the file's thread runs ends first: the engine's close then finds this one the
+    // last connection, as before, and leaves the file whole with no log.
+    VolcadoWal::Espera(QString::fromUtf8(sqlite3_db_filename(m_db, "main")));
     sqlite3_close_v2(m_db);
     for (auto& [nombre, f] : d->funciones) f->registrada = false;
     m_db = nullptr;

@@ -1,5 +1,6 @@
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include "IdentidadArchivo.h"
 #include "SqliteProvider.h"
 #include "TurnoArchivo.h"
+#include "VolcadoWal.h"
 
 namespace test_turnos {
 
@@ -222,6 +224,37 @@ TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
         EXPECT_EQ(valor(b), 21);
     }
     EXPECT_EQ(valor(b), 21);
+}
+
+// The log's checkpoints run on the file's own thread while the writer goes on: once it is done the
+// pages the commits logged are in the file itself, every commit readable by the other station; and
+// the file is left whole with no log once its connections close.
+TEST_F(Turnos, TheLogIsCheckpointedApartAndTheClosedFileIsWhole)
+{
+    const qint64 antes = QFileInfo(ruta).size();
+    const int pagina = a.queryNative("PRAGMA page_size")->value(0).toInt();
+    a.executeNative("CREATE TABLE CARGA (ID INTEGER PRIMARY KEY, DATO BLOB)");
+    // Past the log's thousand pages, a few times over: each commit about a hundred pages.
+    for (int i = 0; i < 40; ++i) {
+        a.beginTransaction();
+        a.executeNative("WITH RECURSIVE n(k) AS (SELECT 1 UNION ALL SELECT k + 1 FROM n WHERE k < 100) "
+                        "INSERT INTO CARGA (DATO) SELECT randomblob(" + QString::number(pagina) + ") FROM n");
+        a.commitTransaction();
+    }
+    VolcadoWal::Espera(QFileInfo(ruta).absoluteFilePath());
+    EXPECT_GT(QFileInfo(ruta).size(), antes + qint64(1000) * pagina);
+    EXPECT_EQ(b.query("SELECT COUNT(*) FROM CARGA")->value(0).toInt(), 4000);
+    a.close();
+    b.close();
+    EXPECT_FALSE(QFile::exists(ruta + "-wal"));
+    sqlite3* c = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(ruta.toUtf8().constData(), &c, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    sqlite3_stmt* st = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(c, "SELECT COUNT(*) FROM CARGA", -1, &st, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(st, 0), 4000);
+    sqlite3_finalize(st);
+    sqlite3_close(c);
 }
 
 // The faults of a file are said in Spanish naming its database, never with the engine's English
