@@ -2520,6 +2520,41 @@ TEST_F(ReplicacionPorOdbc, ALinkClosedJustBeforeTheCommitIsOpenedAgainAndTheChan
     EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14);
 }
 
+// On the server road an entry delivered twice (its acknowledgement lost) is applied once too: the
+// record of applied entries, moved on by the delivery's own request (and made by it where the
+// point of sale lacks it), passes over the second delivery, and what the point of sale did since
+// stays.
+TEST_F(ReplicacionPorOdbc, AnEntryDeliveredTwiceIsAppliedOnce)
+{
+    SoloElPuntoPorOdbc();
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(PendientesTpv3(), 0);
+    Exec("TPV3", "DELETE FROM AUX_REPLICACION_APLICADA");
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 13.25");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    db->exec("CREATE TABLE copia AS SELECT ID, DESTINO, CAMBIOS, CONTENIDO, FECHA FROM AUX_REPLICACION");
+    const qlonglong ultima = db->scalar("SELECT MAX(ID) FROM copia").toLongLong();
+    EnviaPendientes();
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 13.25);
+    EXPECT_EQ(Valor("TPV3", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), ultima);
+
+    Exec("TPV3", "UPDATE V_MA_ARTICULOS SET COSTO = 20");
+    const int historia = Historia();
+    db->exec("INSERT INTO AUX_REPLICACION (ID, DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT * FROM copia");
+    EnviaPendientes();
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 20);
+    EXPECT_EQ(Historia(), historia);
+    EXPECT_EQ(Valor("TPV3", "SELECT COUNT(*) FROM AUX_REPLICACION_APLICADA").toInt(), 1);
+    EXPECT_EQ(Valor("TPV3", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), ultima);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // A link lost that cannot be opened again (the point of sale's database cannot be opened now):
 // the point of sale is out of reach, told once and recorded so; what it lacks waits, and lands in
 // order once it can be reached.
