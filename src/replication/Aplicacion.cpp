@@ -1199,6 +1199,68 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         nombres << QStringLiteral("tv_k%1").arg(k + 1);
         dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
     }
+    // A key column takes its value from the rows' key: it goes once a row.
+    const auto enClave = [&](const QString& nombre) -> int {
+        for (int k = 0; k < claves.size(); ++k)
+            if (Igual(campo(claves[k]), nombre)) return k;
+        return -1;
+    };
+    // The rows the target lacks go in by an INSERT of the columns it takes (a column the change
+    // does not carry takes its default), from the rows' table; none where it takes none of them.
+    struct Insercion {
+        QStringList columnas;
+        QVector<int> deFuente;
+        QString cabeza, pie;
+    };
+    std::optional<Insercion> ins;
+    if (inserta) {
+        QString tipos;
+        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
+                                                           tipos, QStringLiteral("OBSERVACIONES"));
+        Insercion n;
+        n.columnas = nombres;
+        n.deFuente = deClaves;
+        QStringList elegidas, nombradas;
+        for (const QString& k : lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','))) {
+            const int i = lugar(k);
+            if (i < 0) continue;
+            nombradas << nombreEnSentencia(k);
+            if (const int j = enClave(k); j >= 0) {
+                elegidas << QStringLiteral("tv.") + nombres.at(j);
+                continue;
+            }
+            n.columnas << QStringLiteral("tv_c%1").arg(n.columnas.size() - nombres.size() + 1);
+            elegidas << QStringLiteral("tv.") + n.columnas.back();
+            n.deFuente << i;
+        }
+        n.cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+        n.pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+            + dondeClave.join(QStringLiteral(" AND ")) + u')';
+        if (!nombradas.isEmpty()) ins = std::move(n);
+    }
+    // At an embedded target, rows written as new (a mass run's) are mostly new there too: they go
+    // in at once, and only where the INSERT took fewer than the change holds (some were there) is
+    // it undone, and the rows there written over first. Reading their keys beforehand cost as
+    // much as writing them.
+    if (actualiza && ins && c.operacion == 1 && embebida && !porTexto && cnn.inTransaction()) {
+        enviaDiferidas();
+        embebida->executeNative(QStringLiteral("SAVEPOINT tv_nuevas"));
+        const int porTramo = std::max(1, kValoresPorEscritura / std::max(1, int(ins->columnas.size())));
+        const long entraron = SentenciasPorLote::EnTramos(
+            cnn, filas.size(), int(ins->columnas.size()), porTramo, ponDe(ins->deFuente),
+            [&](const QString& marcas) {
+                return ins->cabeza + SentenciasPorLote::TablaDeFilas(marcas, ins->columnas) + ins->pie;
+            },
+            nullptr);
+        if (entraron == filas.size()) {
+            embebida->executeNative(QStringLiteral("RELEASE tv_nuevas"));
+            return;
+        }
+        embebida->executeNative(QStringLiteral("ROLLBACK TO tv_nuevas"));
+        embebida->executeNative(QStringLiteral("RELEASE tv_nuevas"));
+    }
     // At an embedded target, new rows (a copy of rows written as new) it holds none of have nothing
     // to update: that is told by reading their keys, a statement for many rows, inside the
     // delivery's transaction and after the writes held so far. Rows written over (most are there)
@@ -1229,12 +1291,6 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             alguna = rs && !rs->eof();
         }
     }
-    // A key column takes its value from the rows' key: it goes once a row.
-    const auto enClave = [&](const QString& nombre) -> int {
-        for (int k = 0; k < claves.size(); ++k)
-            if (Igual(campo(claves[k]), nombre)) return k;
-        return -1;
-    };
     // On the server road, rows written as new of a table without key columns of its own (the draft
     // rows, known by article, list kind and list) take the place of what the target holds under
     // their key: the rows there (rare: left from a point of sale's own past) are deleted by the
@@ -1313,35 +1369,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         if (!inserta && porTexto && c.claves.isEmpty() && (tandas.size() != 1 || cambiadas < c.CuantasFilas()))
             copiaFaltantes(d, base, c, tablaDelTexto(nombres, deClaves), dondeClave, texto);
     }
-    if (inserta) {
-        QString tipos;
-        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
-                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
-                                                           tipos, QStringLiteral("OBSERVACIONES"));
-        if (lista.isEmpty()) return;
-        const QStringList insertadas = lista.split(QLatin1Char(','));
-        QStringList columnas = nombres, elegidas, nombradas;
-        QVector<int> deFuente = deClaves;
-        // A column the change does not carry takes its default.
-        for (const QString& k : insertadas) {
-            const int i = lugar(k);
-            if (i < 0) continue;
-            nombradas << nombreEnSentencia(k);
-            if (const int j = enClave(k); j >= 0) {
-                elegidas << QStringLiteral("tv.") + nombres.at(j);
-                continue;
-            }
-            columnas << QStringLiteral("tv_c%1").arg(columnas.size() - nombres.size() + 1);
-            elegidas << QStringLiteral("tv.") + columnas.back();
-            deFuente << i;
-        }
-        if (nombradas.isEmpty()) return;
-        const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
-            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
-        const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
-            + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        escribeFilas(columnas, deFuente, [&](const QString& deFilas) { return cabeza + deFilas + pie; });
-    }
+    if (ins) escribeFilas(ins->columnas, ins->deFuente, [&](const QString& deFilas) { return ins->cabeza + deFilas + ins->pie; });
 }
 
 // A ready batch of statements without the transaction it opens and commits: the delivery's own.
