@@ -978,22 +978,80 @@ void copiaFaltantes(DB_Dll& d, const QString& base, const Cambio& c, const QStri
     if (!copias.isEmpty()) Copia(d, base).Aplica(copias);
 }
 
-// Each column the rows set: its name, its place in a row, the test that it differs, and the
-// rows' column it takes (a key column its key's own: its value goes once a row).
+// Each column the rows set: its name, its place in a row, what its test of a difference takes,
+// and the rows' column it takes (a key column its key's own: its value goes once a row).
 struct Puesta {
     QString nombre;
     int deFuente;
-    QString difiere;
     QString columna;
     bool esClave = false;
+    // A long text compares on a server only as a plain one.
+    bool comoTextoLargo = false;
+    // The comparison a text takes as stored (a change of letter case is a change), where any.
+    QString como;
+    // A server compares texts as if padded with blanks: their lengths tell a change only in
+    // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
+    bool largo = false;
+    // The column holds text; the target is SQLite.
+    bool texto = false;
+    bool sqlite = false;
+
+    QString enDestino(const QString& tabla) const
+    {
+        const QString t = tabla.isEmpty() ? nombreEnSentencia(nombre) : tabla + u'.' + nombreEnSentencia(nombre);
+        return comoTextoLargo ? QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t) : t;
+    }
+    QString comoValor(const QString& v) const
+    {
+        return comoTextoLargo ? QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v) : v;
+    }
+    // The test that the target's row differs from the rows' table `tv`.
+    QString difiere(const QString& tabla) const
+    {
+        const QString t = enDestino(tabla);
+        const QString v = comoValor(QStringLiteral("tv.") + columna);
+        return QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
+            .arg(t, v, como, largo ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v) : QString());
+    }
+    // The same test against one row's value, written in place (a mark for each mention, told by
+    // `menciones`), with no parentheses: the tests join by OR. A Null differs from what is not one,
+    // any other value from a Null; a number compares as a number whatever the comparison of texts.
+    QString difiereDe(const QVariant& valor, int& menciones) const
+    {
+        const QString t = enDestino(QString());
+        if (valor.isNull()) {
+            menciones = 0;
+            return t + QStringLiteral(" IS NOT NULL");
+        }
+        const QString c = esNumero(valor) && !texto ? QString() : como;
+        const QString v = comoValor(QStringLiteral("?"));
+        menciones = largo ? 2 : 1;
+        // SQLite has the comparison that takes a Null for a value of its own.
+        if (sqlite) return QStringLiteral("%1 IS NOT %2%3").arg(t, v, c);
+        return QStringLiteral("%1 <> %2%3 OR %1 IS NULL%4")
+            .arg(t, v, c, largo ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v) : QString());
+    }
+    static bool esNumero(const QVariant& v)
+    {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Double:
+        case QMetaType::Bool:
+            return true;
+        default:
+            return false;
+        }
+    }
 };
 
 // The columns of the target that a change's rows set, each with its test of a difference. A key
 // column is still set (the key is found as the server compares it, letter case and trailing
 // blanks aside), from the rows' key column `tv_k<n>` (`enClave`: its place in the key, or -1).
 // A copy of changed columns only finds its rows by the key and leaves the key alone.
-QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& enDestino,
-                                const std::function<int(const QString&)>& lugar,
+QVector<Puesta> columnasPuestas(const QList<ColumnInfo>& enDestino, const std::function<int(const QString&)>& lugar,
                                 const std::function<int(const QString&)>& enClave, bool sqlite, bool porServidor,
                                 const QStringList& sinTocar)
 {
@@ -1004,27 +1062,19 @@ QVector<Puesta> columnasPuestas(const QString& tabla, const QList<ColumnInfo>& e
         const int i = lugar(col.name);
         if (i < 0) continue;
         const int k = enClave(col.name);
-        const QString columna = k >= 0 ? QStringLiteral("tv_k%1").arg(k + 1) : QStringLiteral("tv_a%1").arg(puestas.size() + 1);
-        QString t = tabla + u'.' + nombreEnSentencia(col.name);
-        QString v = QStringLiteral("tv.") + columna;
-        // A long text compares on a server only as a plain one.
-        if (!sqlite && (col.adoType() == 201 || col.adoType() == 203)) {
-            t = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(t);
-            v = QStringLiteral("CAST(%1 AS NVARCHAR(MAX))").arg(v);
-        }
-        // A text compared as stored: a change of letter case is a change.
-        const QString como = esTexto(col.adoType()) || sqlite
-            ? (sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2"))
-            : QString();
-        // A server compares texts as if padded with blanks: their lengths tell a change only in
-        // trailing blanks (LEN leaves those out, so each text is measured with a mark after it).
-        const QString largo = esTexto(col.adoType()) && porServidor
-            ? QStringLiteral(" OR LEN(%1 + '.') <> LEN(%2 + '.')").arg(t, v)
-            : QString();
-        puestas.push_back({col.name, i,
-                           QStringLiteral("(%1 <> %2%3%4 OR (%1 IS NULL AND %2 IS NOT NULL) OR (%1 IS NOT NULL AND %2 IS NULL))")
-                               .arg(t, v, como, largo),
-                           columna, k >= 0});
+        Puesta p;
+        p.nombre = col.name;
+        p.deFuente = i;
+        p.columna = k >= 0 ? QStringLiteral("tv_k%1").arg(k + 1) : QStringLiteral("tv_a%1").arg(puestas.size() + 1);
+        p.esClave = k >= 0;
+        p.comoTextoLargo = !sqlite && (col.adoType() == 201 || col.adoType() == 203);
+        if (esTexto(col.adoType()) || sqlite)
+            p.como = sqlite ? QStringLiteral(" COLLATE BINARY") : QStringLiteral(" COLLATE Latin1_General_BIN2");
+        // SQLite compares texts byte by byte, trailing blanks and all.
+        p.largo = esTexto(col.adoType()) && porServidor && !sqlite;
+        p.texto = esTexto(col.adoType());
+        p.sqlite = sqlite;
+        puestas.push_back(std::move(p));
     }
     return puestas;
 }
@@ -1149,6 +1199,68 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         nombres << QStringLiteral("tv_k%1").arg(k + 1);
         dondeClave << tabla + u'.' + claves[k] + QStringLiteral(" = tv.") + nombres.back();
     }
+    // A key column takes its value from the rows' key: it goes once a row.
+    const auto enClave = [&](const QString& nombre) -> int {
+        for (int k = 0; k < claves.size(); ++k)
+            if (Igual(campo(claves[k]), nombre)) return k;
+        return -1;
+    };
+    // The rows the target lacks go in by an INSERT of the columns it takes (a column the change
+    // does not carry takes its default), from the rows' table; none where it takes none of them.
+    struct Insercion {
+        QStringList columnas;
+        QVector<int> deFuente;
+        QString cabeza, pie;
+    };
+    std::optional<Insercion> ins;
+    if (inserta) {
+        QString tipos;
+        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
+                                                           tipos, QStringLiteral("OBSERVACIONES"));
+        Insercion n;
+        n.columnas = nombres;
+        n.deFuente = deClaves;
+        QStringList elegidas, nombradas;
+        for (const QString& k : lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','))) {
+            const int i = lugar(k);
+            if (i < 0) continue;
+            nombradas << nombreEnSentencia(k);
+            if (const int j = enClave(k); j >= 0) {
+                elegidas << QStringLiteral("tv.") + nombres.at(j);
+                continue;
+            }
+            n.columnas << QStringLiteral("tv_c%1").arg(n.columnas.size() - nombres.size() + 1);
+            elegidas << QStringLiteral("tv.") + n.columnas.back();
+            n.deFuente << i;
+        }
+        n.cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
+            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+        n.pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+            + dondeClave.join(QStringLiteral(" AND ")) + u')';
+        if (!nombradas.isEmpty()) ins = std::move(n);
+    }
+    // At an embedded target, rows written as new (a mass run's) are mostly new there too: they go
+    // in at once, and only where the INSERT took fewer than the change holds (some were there) is
+    // it undone, and the rows there written over first. Reading their keys beforehand cost as
+    // much as writing them.
+    if (actualiza && ins && c.operacion == 1 && embebida && !porTexto && cnn.inTransaction()) {
+        enviaDiferidas();
+        embebida->executeNative(QStringLiteral("SAVEPOINT tv_nuevas"));
+        const int porTramo = std::max(1, kValoresPorEscritura / std::max(1, int(ins->columnas.size())));
+        const long entraron = SentenciasPorLote::EnTramos(
+            cnn, filas.size(), int(ins->columnas.size()), porTramo, ponDe(ins->deFuente),
+            [&](const QString& marcas) {
+                return ins->cabeza + SentenciasPorLote::TablaDeFilas(marcas, ins->columnas) + ins->pie;
+            },
+            nullptr);
+        if (entraron == filas.size()) {
+            embebida->executeNative(QStringLiteral("RELEASE tv_nuevas"));
+            return;
+        }
+        embebida->executeNative(QStringLiteral("ROLLBACK TO tv_nuevas"));
+        embebida->executeNative(QStringLiteral("RELEASE tv_nuevas"));
+    }
     // At an embedded target, new rows (a copy of rows written as new) it holds none of have nothing
     // to update: that is told by reading their keys, a statement for many rows, inside the
     // delivery's transaction and after the writes held so far. Rows written over (most are there)
@@ -1179,12 +1291,6 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             alguna = rs && !rs->eof();
         }
     }
-    // A key column takes its value from the rows' key: it goes once a row.
-    const auto enClave = [&](const QString& nombre) -> int {
-        for (int k = 0; k < claves.size(); ++k)
-            if (Igual(campo(claves[k]), nombre)) return k;
-        return -1;
-    };
     // On the server road, rows written as new of a table without key columns of its own (the draft
     // rows, known by article, list kind and list) take the place of what the target holds under
     // their key: the rows there (rare: left from a point of sale's own past) are deleted by the
@@ -1209,10 +1315,37 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
     }
     if (alguna) {
         const QVector<Puesta> puestas =
-            columnasPuestas(tabla, enDestino, lugar, enClave, sqlite, porServidor, inserta ? QStringList() : claves);
+            columnasPuestas(enDestino, lugar, enClave, sqlite, porServidor, inserta ? QStringList() : claves);
         const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas, c.CuantasFilas());
+        // One row on the server road (a cell's edit) goes as the row itself: its values written in
+        // place of a table of one row, each column's test against its value.
+        const bool unaFila = porServidor && filas.size() == 1 && !puestas.isEmpty();
+        if (unaFila) {
+            const QVariantList& fila = filas.front();
+            QStringList sets, donde, difiere;
+            QVariantList valores, deDonde;
+            for (const Puesta& p : puestas) {
+                const QVariant v = fila.value(p.esClave ? deClaves.at(enClave(p.nombre)) : p.deFuente);
+                sets << nombreEnSentencia(p.nombre) + QStringLiteral(" = ?");
+                valores << v;
+                int menciones = 0;
+                difiere << p.difiereDe(v, menciones);
+                for (int m = 0; m < menciones; ++m) deDonde << v;
+            }
+            QVariantList deClave;
+            for (int k = 0; k < claves.size(); ++k) {
+                donde << claves[k] + QStringLiteral(" = ?");
+                deClave << fila.value(deClaves[k]);
+            }
+            valores << deClave << deDonde;
+            const QString texto = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+                    + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
+                + difiere.join(QStringLiteral(" OR ")) + u')';
+            if (QList<SentenciaLote>* l = diferidas()) l->append({texto, std::move(valores)});
+            else cnn.execute(texto, valores);
+        }
         long cambiadas = 0;
-        for (const QVector<int>& tanda : std::as_const(tandas)) {
+        for (const QVector<int>& tanda : unaFila ? QVector<QVector<int>>() : tandas) {
             QStringList sets, difiere;
             QStringList columnas = nombres;
             QVector<int> deFuente = deClaves;
@@ -1222,7 +1355,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
                     deFuente << puestas[j].deFuente;
                 }
                 sets << nombreEnSentencia(puestas[j].nombre) + QStringLiteral(" = tv.") + puestas[j].columna;
-                difiere << puestas[j].difiere;
+                difiere << puestas[j].difiere(tabla);
             }
             const QString cabeza = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
                 + QStringLiteral(" FROM ");
@@ -1236,35 +1369,7 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         if (!inserta && porTexto && c.claves.isEmpty() && (tandas.size() != 1 || cambiadas < c.CuantasFilas()))
             copiaFaltantes(d, base, c, tablaDelTexto(nombres, deClaves), dondeClave, texto);
     }
-    if (inserta) {
-        QString tipos;
-        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
-                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
-                                                           tipos, QStringLiteral("OBSERVACIONES"));
-        if (lista.isEmpty()) return;
-        const QStringList insertadas = lista.split(QLatin1Char(','));
-        QStringList columnas = nombres, elegidas, nombradas;
-        QVector<int> deFuente = deClaves;
-        // A column the change does not carry takes its default.
-        for (const QString& k : insertadas) {
-            const int i = lugar(k);
-            if (i < 0) continue;
-            nombradas << nombreEnSentencia(k);
-            if (const int j = enClave(k); j >= 0) {
-                elegidas << QStringLiteral("tv.") + nombres.at(j);
-                continue;
-            }
-            columnas << QStringLiteral("tv_c%1").arg(columnas.size() - nombres.size() + 1);
-            elegidas << QStringLiteral("tv.") + columnas.back();
-            deFuente << i;
-        }
-        if (nombradas.isEmpty()) return;
-        const QString cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
-            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
-        const QString pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
-            + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        escribeFilas(columnas, deFuente, [&](const QString& deFilas) { return cabeza + deFilas + pie; });
-    }
+    if (ins) escribeFilas(ins->columnas, ins->deFuente, [&](const QString& deFilas) { return ins->cabeza + deFilas + ins->pie; });
 }
 
 // A ready batch of statements without the transaction it opens and commits: the delivery's own.
@@ -1545,9 +1650,8 @@ bool enUnEnvioPuede(const DB_Dll& d, const QList<Diario::Entrada>& entradas)
     return true;
 }
 
-// The delivery in one request: the record of applied entries made where missing, a statement
-// that is refused when the first entry was applied already (a second row of the record), the
-// record moved, the entries' writes, the commit. No value where it does not go so: the delivery
+// The delivery in one request: the record of applied entries moved on, refused when the first
+// entry was applied already, or made where missing; the entries' writes, the commit. No value where it does not go so: the delivery
 // then goes in its parts, which find what was applied and tell each refusal precisely.
 std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<Diario::Entrada>& entradas, const QString& origen)
 {
@@ -1565,15 +1669,14 @@ std::optional<Resultado> enUnEnvio(DB_Dll& d, const QString& base, const QList<D
     Diferido diferido;
     const AmbitoEntrega ambito(r);
     DbProvider& c = *d.gCnn;
+    // The record moved on where it is, refused (its count of the last entry emptied, which it may
+    // not hold) where the delivery's first entry was applied already; made where it is missing.
     diferido.escrituras = {
-        {QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) SELECT ?, 0, getDate() WHERE NOT EXISTS "
-                        "(SELECT 1 FROM AUX_REPLICACION_APLICADA WHERE ORIGEN = ?)"),
-         {origen, origen}},
-        {QStringLiteral("INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) SELECT ORIGEN, ULTIMA, FECHA FROM "
-                        "AUX_REPLICACION_APLICADA WHERE ORIGEN = ? AND ULTIMA >= ?"),
-         {origen, entradas.first().id}},
-        {QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = ?, FECHA = getDate() WHERE ORIGEN = ?"),
-         {entradas.last().id, origen}}};
+        {QStringLiteral("UPDATE AUX_REPLICACION_APLICADA SET ULTIMA = CASE WHEN ULTIMA < ? THEN ? END, FECHA = getDate() "
+                        "WHERE ORIGEN = ?"),
+         {entradas.first().id, entradas.last().id, origen}},
+        {QStringLiteral("IF @@ROWCOUNT = 0 INSERT INTO AUX_REPLICACION_APLICADA (ORIGEN, ULTIMA, FECHA) VALUES (?, ?, getDate())"),
+         {origen, entradas.last().id}}};
     // An embedded target takes the request's parts in-process: its transaction begins with the
     // record, so that a read the entries make there (after the writes held so far) is inside it.
     const bool enProceso = dynamic_cast<SqliteProvider*>(&c) != nullptr;

@@ -2520,6 +2520,41 @@ TEST_F(ReplicacionPorOdbc, ALinkClosedJustBeforeTheCommitIsOpenedAgainAndTheChan
     EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 14);
 }
 
+// On the server road an entry delivered twice (its acknowledgement lost) is applied once too: the
+// record of applied entries, moved on by the delivery's own request (and made by it where the
+// point of sale lacks it), passes over the second delivery, and what the point of sale did since
+// stays.
+TEST_F(ReplicacionPorOdbc, AnEntryDeliveredTwiceIsAppliedOnce)
+{
+    SoloElPuntoPorOdbc();
+    InsertaArticulo(*db);
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ASSERT_EQ(PendientesTpv3(), 0);
+    Exec("TPV3", "DELETE FROM AUX_REPLICACION_APLICADA");
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(false);
+    db->exec("UPDATE V_MA_ARTICULOS SET COSTO = 13.25");
+    ActualizaGEmpresas("V_MA_ARTICULOS", 2, kArt);
+    ModGruposEmp::Diario::SetEnvioTrasConfirmar(true);
+    db->exec("CREATE TABLE copia AS SELECT ID, DESTINO, CAMBIOS, CONTENIDO, FECHA FROM AUX_REPLICACION");
+    const qlonglong ultima = db->scalar("SELECT MAX(ID) FROM copia").toLongLong();
+    EnviaPendientes();
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 13.25);
+    EXPECT_EQ(Valor("TPV3", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), ultima);
+
+    Exec("TPV3", "UPDATE V_MA_ARTICULOS SET COSTO = 20");
+    const int historia = Historia();
+    db->exec("INSERT INTO AUX_REPLICACION (ID, DESTINO, CAMBIOS, CONTENIDO, FECHA) SELECT * FROM copia");
+    EnviaPendientes();
+    EXPECT_EQ(PendientesTpv3(), 0);
+    EXPECT_DOUBLE_EQ(Valor("TPV3", "SELECT COSTO FROM V_MA_ARTICULOS").toDouble(), 20);
+    EXPECT_EQ(Historia(), historia);
+    EXPECT_EQ(Valor("TPV3", "SELECT COUNT(*) FROM AUX_REPLICACION_APLICADA").toInt(), 1);
+    EXPECT_EQ(Valor("TPV3", "SELECT ULTIMA FROM AUX_REPLICACION_APLICADA").toLongLong(), ultima);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
 // A link lost that cannot be opened again (the point of sale's database cannot be opened now):
 // the point of sale is out of reach, told once and recorded so; what it lacks waits, and lands in
 // order once it can be reached.
@@ -2649,6 +2684,70 @@ TEST_F(ReplicacionPorOdbc, RowsWithTheirValuesLandAlikeWhateverTheirRowsShare)
         for (const QString& d : destinos) EXPECT_EQ(Valor(d, filas).toString().toStdString(), principal.toStdString()) << d.toStdString();
     }
     EXPECT_TRUE(Valor("TPV3", filas).toString().contains("1:v:p3:1.0:1.0")) << Valor("TPV3", filas).toString().toStdString();
+    EXPECT_EQ(Pendientes(), 0);
+    EXPECT_EQ(AuxErr(), 0);
+    EXPECT_TRUE(TestOperator().shown().empty());
+}
+
+// Wide rows written as new (a run's draft rows) land at an embedded point of sale as the main
+// database holds them whether it held none of them or some (its own, left from before, written
+// over once, the others added), and a row under another key stays as it was.
+TEST_F(Replicacion, WideRowsWrittenAsNewLandWhetherThePointOfSaleHeldSomeOrNone)
+{
+    const QStringList destinos = {"TPV1", "TPV2"};
+    const QStringList columnas = {"IDARTICULO", "TIPOLISTA", "IDLISTA", "NOMBRE",  "PRECIO1", "PRECIO2", "PRECIO3",
+                                  "PRECIO4",    "PRECIO5",   "PRECIO6", "PRECIO7", "PRECIO8", "USUARIO", "FECHA"};
+    const QString filas = "SELECT group_concat(IDARTICULO || ':' || IDLISTA || ':' || NOMBRE || ':' || quote(PRECIO1) || ':' || "
+                          "quote(PRECIO4) || ':' || quote(PRECIO8) || ':' || USUARIO || ':' || quote(FECHA), ' | ') FROM (SELECT * "
+                          "FROM V_MA_PRECIOS_BORRADOR ORDER BY IDARTICULO, IDLISTA)";
+    auto fila = [](const char* articulo, double precio, const QVariant& fecha) {
+        return QVariantList{articulo, "V", "L1", "GENERAL", precio, 1.5, 2.0, precio * 2, 3.0, 4.0, 5.0, QVariant(), "ANA", fecha};
+    };
+    struct Caso {
+        const char* que;
+        const char* suyas; // the point of sale's own rows before
+        QVector<QVariantList> nuevas;
+        int escritas;      // rows written over there
+    };
+    const Caso casos[] = {
+        {"ninguna estaba", "('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')",
+         {fila("D0", 10, QVariant()), fila("D1", 11.5, "2026-01-02T00:00:00"), fila("D2", 10, QVariant())}, 0},
+        {"una estaba", "('D9', 'V', 'L1', 'APARTE', 9, 'OTRO'), ('D1', 'V', 'L1', 'VIEJA', 1, 'OTRO')",
+         {fila("D0", 12, QVariant()), fila("D1", 13.5, QVariant()), fila("D2", 12, "2026-01-03T00:00:00")}, 1},
+    };
+    for (const QString& d : destinos) {
+        Exec(d, "CREATE TABLE ESCRITURAS (N INTEGER)");
+        Exec(d, "CREATE TRIGGER CUENTA_ESCRITURAS AFTER UPDATE ON V_MA_PRECIOS_BORRADOR BEGIN INSERT INTO ESCRITURAS VALUES (1); END");
+    }
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.que);
+        const QString suyas = QStringLiteral("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, "
+                                             "USUARIO) VALUES %1").arg(c.suyas);
+        db->exec("DELETE FROM V_MA_PRECIOS_BORRADOR");
+        db->exec("INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO4, USUARIO) VALUES "
+                 "('D9', 'V', 'L1', 'APARTE', 9, 'OTRO')");
+        for (const QString& d : destinos) {
+            Exec(d, "DELETE FROM V_MA_PRECIOS_BORRADOR");
+            Exec(d, "DELETE FROM ESCRITURAS");
+            Exec(d, suyas);
+        }
+        ModGlobal::gDB().gCnn->beginTransaction();
+        QStringList marcas;
+        for (int k = 0; k < columnas.size(); ++k) marcas << "?";
+        for (const QVariantList& f : c.nuevas)
+            ModGlobal::gDB().gCnn->execute("INSERT INTO V_MA_PRECIOS_BORRADOR (" + columnas.join(", ") + ") VALUES ("
+                                               + marcas.join(", ") + ")",
+                                           f);
+        ActualizaGEmpresasFilas("V_MA_PRECIOS_BORRADOR", Operacion::Alta, columnas, c.nuevas, false, 0,
+                                {"IDARTICULO", "TIPOLISTA", "IDLISTA"});
+        ModGlobal::gDB().gCnn->commitTransaction();
+        EsperaEnvio();
+        const QString principal = db->scalar(filas).toString();
+        for (const QString& d : destinos) {
+            EXPECT_EQ(Valor(d, filas).toString().toStdString(), principal.toStdString()) << d.toStdString();
+            EXPECT_EQ(Valor(d, "SELECT COUNT(*) FROM ESCRITURAS").toInt(), c.escritas) << d.toStdString();
+        }
+    }
     EXPECT_EQ(Pendientes(), 0);
     EXPECT_EQ(AuxErr(), 0);
     EXPECT_TRUE(TestOperator().shown().empty());
