@@ -1110,6 +1110,76 @@ QVector<QVector<int>> tandasDePuestas(DbProvider& cnn, const QString& tabla, con
     return tandas;
 }
 
+// The rows a change's target lacks go in by an INSERT of the columns it takes (a column the
+// change does not carry takes its default), from the rows' table `tv` (key columns `nombres`, from
+// the rows' places `deClaves`); none where it takes none of them.
+struct Insercion {
+    QStringList columnas;
+    QVector<int> deFuente;
+    QString cabeza, pie;
+};
+
+std::optional<Insercion> insercionDe(DB_Dll& d, const QString& tabla, const std::function<int(const QString&)>& lugar,
+                                     const std::function<int(const QString&)>& enClave, const QStringList& nombres,
+                                     const QVector<int>& deClaves, const QStringList& dondeClave)
+{
+    QString tipos;
+    const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
+                                                       QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
+                                                       tipos, QStringLiteral("OBSERVACIONES"));
+    Insercion n;
+    n.columnas = nombres;
+    n.deFuente = deClaves;
+    QStringList elegidas, nombradas;
+    for (const QString& k : lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','))) {
+        const int i = lugar(k);
+        if (i < 0) continue;
+        nombradas << nombreEnSentencia(k);
+        if (const int j = enClave(k); j >= 0) {
+            elegidas << QStringLiteral("tv.") + nombres.at(j);
+            continue;
+        }
+        n.columnas << QStringLiteral("tv_c%1").arg(n.columnas.size() - nombres.size() + 1);
+        elegidas << QStringLiteral("tv.") + n.columnas.back();
+        n.deFuente << i;
+    }
+    if (nombradas.isEmpty()) return std::nullopt;
+    n.cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
+        + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
+    n.pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
+        + dondeClave.join(QStringLiteral(" AND ")) + u')';
+    return n;
+}
+
+// One row on the server road (a cell's edit) goes as the row itself: its values written in place
+// of a table of one row, each column's test against its value. At the delivery's end where its
+// writes are held, now otherwise.
+void actualizaFila(DbProvider& cnn, const QString& tabla, const QVariantList& fila, const QVector<Puesta>& puestas,
+                   const QStringList& claves, const QVector<int>& deClaves, const std::function<int(const QString&)>& enClave)
+{
+    QStringList sets, donde, difiere;
+    QVariantList valores, deDonde;
+    for (const Puesta& p : puestas) {
+        const QVariant v = fila.value(p.esClave ? deClaves.at(enClave(p.nombre)) : p.deFuente);
+        sets << nombreEnSentencia(p.nombre) + QStringLiteral(" = ?");
+        valores << v;
+        int menciones = 0;
+        difiere << p.difiereDe(v, menciones);
+        for (int m = 0; m < menciones; ++m) deDonde << v;
+    }
+    QVariantList deClave;
+    for (int k = 0; k < claves.size(); ++k) {
+        donde << claves[k] + QStringLiteral(" = ?");
+        deClave << fila.value(deClaves[k]);
+    }
+    valores << deClave << deDonde;
+    const QString texto = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
+        + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
+        + difiere.join(QStringLiteral(" OR ")) + u')';
+    if (QList<SentenciaLote>* l = diferidas()) l->append({texto, std::move(valores)});
+    else cnn.execute(texto, valores);
+}
+
 // A copy with its rows' values, as the journal holds them, applied at the target: the rows the
 // target has take the values by their key where one of them differs (the statement itself
 // leaves alone a row whose values are the same, so that its triggers see no change), the rows
@@ -1205,41 +1275,9 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
             if (Igual(campo(claves[k]), nombre)) return k;
         return -1;
     };
-    // The rows the target lacks go in by an INSERT of the columns it takes (a column the change
-    // does not carry takes its default), from the rows' table; none where it takes none of them.
-    struct Insercion {
-        QStringList columnas;
-        QVector<int> deFuente;
-        QString cabeza, pie;
-    };
-    std::optional<Insercion> ins;
-    if (inserta) {
-        QString tipos;
-        const QString lista = ModGruposEmp::VerificaCampos(tabla, d, QStringLiteral("ID"), QStringLiteral("IMAGEN"),
-                                                           QStringLiteral("TRANSMISION"), QStringLiteral("RECEPCION"), false,
-                                                           tipos, QStringLiteral("OBSERVACIONES"));
-        Insercion n;
-        n.columnas = nombres;
-        n.deFuente = deClaves;
-        QStringList elegidas, nombradas;
-        for (const QString& k : lista.isEmpty() ? QStringList() : lista.split(QLatin1Char(','))) {
-            const int i = lugar(k);
-            if (i < 0) continue;
-            nombradas << nombreEnSentencia(k);
-            if (const int j = enClave(k); j >= 0) {
-                elegidas << QStringLiteral("tv.") + nombres.at(j);
-                continue;
-            }
-            n.columnas << QStringLiteral("tv_c%1").arg(n.columnas.size() - nombres.size() + 1);
-            elegidas << QStringLiteral("tv.") + n.columnas.back();
-            n.deFuente << i;
-        }
-        n.cabeza = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + nombradas.join(QStringLiteral(", "))
-            + QStringLiteral(") SELECT ") + elegidas.join(QStringLiteral(", ")) + QStringLiteral(" FROM ");
-        n.pie = QStringLiteral(" WHERE NOT EXISTS (SELECT 1 FROM ") + tabla + QStringLiteral(" WHERE ")
-            + dondeClave.join(QStringLiteral(" AND ")) + u')';
-        if (!nombradas.isEmpty()) ins = std::move(n);
-    }
+    // The rows the target lacks go in by an INSERT of the columns it takes.
+    const std::optional<Insercion> ins =
+        inserta ? insercionDe(d, tabla, lugar, enClave, nombres, deClaves, dondeClave) : std::nullopt;
     // At an embedded target, rows written as new (a mass run's) are mostly new there too: they go
     // in at once, and only where the INSERT took fewer than the change holds (some were there) is
     // it undone, and the rows there written over first. Reading their keys beforehand cost as
@@ -1317,33 +1355,9 @@ void aplicaValores(DB_Dll& d, const QString& base, const Cambio& c)
         const QVector<Puesta> puestas =
             columnasPuestas(enDestino, lugar, enClave, sqlite, porServidor, inserta ? QStringList() : claves);
         const QVector<QVector<int>> tandas = tandasDePuestas(cnn, tabla, claves, puestas, c.CuantasFilas());
-        // One row on the server road (a cell's edit) goes as the row itself: its values written in
-        // place of a table of one row, each column's test against its value.
+        // One row on the server road (a cell's edit) goes as the row itself.
         const bool unaFila = porServidor && filas.size() == 1 && !puestas.isEmpty();
-        if (unaFila) {
-            const QVariantList& fila = filas.front();
-            QStringList sets, donde, difiere;
-            QVariantList valores, deDonde;
-            for (const Puesta& p : puestas) {
-                const QVariant v = fila.value(p.esClave ? deClaves.at(enClave(p.nombre)) : p.deFuente);
-                sets << nombreEnSentencia(p.nombre) + QStringLiteral(" = ?");
-                valores << v;
-                int menciones = 0;
-                difiere << p.difiereDe(v, menciones);
-                for (int m = 0; m < menciones; ++m) deDonde << v;
-            }
-            QVariantList deClave;
-            for (int k = 0; k < claves.size(); ++k) {
-                donde << claves[k] + QStringLiteral(" = ?");
-                deClave << fila.value(deClaves[k]);
-            }
-            valores << deClave << deDonde;
-            const QString texto = QStringLiteral("UPDATE ") + tabla + QStringLiteral(" SET ") + sets.join(QStringLiteral(", "))
-                    + QStringLiteral(" WHERE ") + donde.join(QStringLiteral(" AND ")) + QStringLiteral(" AND (")
-                + difiere.join(QStringLiteral(" OR ")) + u')';
-            if (QList<SentenciaLote>* l = diferidas()) l->append({texto, std::move(valores)});
-            else cnn.execute(texto, valores);
-        }
+        if (unaFila) actualizaFila(cnn, tabla, filas.front(), puestas, claves, deClaves, enClave);
         long cambiadas = 0;
         for (const QVector<int>& tanda : unaFila ? QVector<QVector<int>>() : tandas) {
             QStringList sets, difiere;
