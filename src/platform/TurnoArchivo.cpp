@@ -80,6 +80,15 @@ Turno::~Turno()
     r.cambio.notify_all();
 }
 
+bool OtroEscribe(const IdentidadArchivo& archivo)
+{
+    if (!archivo.existe) return false;
+    Registro& r = registro();
+    const std::lock_guard<std::mutex> l(r.m);
+    const auto it = r.archivos.find(claveDe(archivo));
+    return it != r.archivos.end() && deOtroHilo(it->second.transacciones, std::this_thread::get_id());
+}
+
 void Transaccion::empieza(const IdentidadArchivo& archivo, milliseconds espera)
 {
     if (m_abierta || !archivo.existe) return;

@@ -40,6 +40,9 @@ private:
     bool m_libre = true;
 };
 
+// Whether another thread of the process holds a write transaction on the file now.
+bool OtroEscribe(const IdentidadArchivo& archivo);
+
 // A write transaction of one connection, as the turns see it: it begins once no other thread's
 // short write has or waits for its turn on the file (at most `espera`), and is counted until it
 // ends. Begun and ended on the connection's own thread.

@@ -128,8 +128,9 @@ struct Hilo {
     std::optional<Acceso> sinHilo;
     // The target databases' threads, by the database (server and name, upper case).
     std::map<QString, std::unique_ptr<Trabajador>> trabajadores;
-    // What their targets took, to leave the journal.
+    // What their targets took, to leave the journal, and since when the oldest of it waits.
     std::vector<qlonglong> acuses;
+    std::chrono::steady_clock::time_point acusesDesde;
     // The round's read of the journal held all of it, every target of it was handed to its thread
     // and none is stopped: once those took everything and it was acknowledged, the journal holds
     // nothing of this round (what another station journalled since is read by the next one).
@@ -685,7 +686,8 @@ void entregaTodos(std::vector<Trabajo*>& trabajos, const QString& origen)
 
 // The entries pending past `desde` (those up to it delivered, their acknowledgement to come), in
 // order; `hayMas` where the journal holds more past them.
-QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bool& hayMas, const QString& destino = QString())
+QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bool& hayMas, const QString& destino = QString(),
+                             const std::set<qlonglong>& tomadas = {})
 {
     DB_Dll& m = Principal();
     QString sql = QStringLiteral("SELECT TOP ") + QString::number(kEntradasPorLectura)
@@ -694,6 +696,12 @@ QList<Entrada> leePendientes(const std::set<QString>& fuera, qlonglong desde, bo
     // One target's entries (its own thread's read).
     if (!destino.isEmpty()) donde << QStringLiteral("DESTINO = ") + Q(destino);
     if (desde > 0) donde << QStringLiteral("ID > ") + QString::number(desde);
+    // Entries the targets took whose acknowledgement is still to be written are not read again.
+    if (!tomadas.empty() && tomadas.size() <= 1000) {
+        QStringList l;
+        for (const qlonglong id : tomadas) l << QString::number(id);
+        donde << QStringLiteral("ID NOT IN (") + l.join(QLatin1Char(',')) + u')';
+    }
     if (!fuera.empty()) {
         QStringList l;
         for (const QString& f : fuera) l << Q(f);
@@ -1034,6 +1042,7 @@ bool entregaDestino(Trabajador* w, const QString& clave, const Todos& todos, con
             for (const qlonglong id : std::as_const(tomadas)) entregadas = std::max(entregadas, id);
             Hilo& h = hilo();
             const std::lock_guard<std::mutex> l(h.m);
+            if (h.acuses.empty()) h.acusesDesde = std::chrono::steady_clock::now();
             h.acuses.insert(h.acuses.end(), tomadas.begin(), tomadas.end());
             w->sinAcuse.insert(tomadas.begin(), tomadas.end());
             h.cv.notify_all();
@@ -1110,11 +1119,14 @@ void reparte(const Todos* leidos, const Acceso& a)
     // each target's thread reads on past it on its own.
     bool hayMas = false;
     Hilo& h = hilo();
+    std::set<qlonglong> tomadas;
     {
         const std::lock_guard<std::mutex> l(h.m);
         h.rondaCompleta = false;
+        tomadas.insert(h.acuses.begin(), h.acuses.end());
+        for (const auto& [base, w] : h.trabajadores) tomadas.insert(w->sinAcuse.begin(), w->sinAcuse.end());
     }
-    QList<Entrada> entradas = leePendientes(fuera, 0, hayMas);
+    QList<Entrada> entradas = leePendientes(fuera, 0, hayMas, QString(), tomadas);
     if (entradas.isEmpty()) {
         const std::lock_guard<std::mutex> l(h.m);
         h.rondaCompleta = fuera.empty() && !trabajando(h);
@@ -1198,6 +1210,7 @@ void trabaja()
         l.unlock();
         if (abrePropia(propia, a)) {
             SetPrincipalDelHilo(propia.db.get());
+            const IdentidadArchivo principal = IdentidadArchivo::De(propia.db->gCnn->databaseName());
             try {
                 const LecturaIngresos ingresos;
                 // While a commit hook is set (a test's) the targets are delivered one after another,
@@ -1214,6 +1227,19 @@ void trabaja()
                 const bool siguen = trabajando(h);
                 if (h.parar || h.pedido || (!siguen && h.acuses.empty())) break;
                 if (siguen) h.cv.wait_for(l, kAcuseCada, [&] { return h.parar || h.pedido || !trabajando(h); });
+                // What was taken waits, kAcuseCada at most, while a round is asked for or another
+                // writer of the process holds the main file (a batch of a mass run): the round goes
+                // first (the batch's commit asks for it), and the acknowledgement after what the
+                // targets take of it. Written now, it would wait for the batch, the round for it,
+                // and the next batch for its turn.
+                if (!h.parar && !h.acuses.empty() && h.acuses.size() < size_t(kEntradasPorLectura)
+                    && std::chrono::steady_clock::now() < h.acusesDesde + kAcuseCada) {
+                    if (h.pedido) break;
+                    if (TurnoArchivo::OtroEscribe(principal)) {
+                        h.cv.wait_until(l, h.acusesDesde + kAcuseCada, [&] { return h.parar || h.pedido; });
+                        continue;
+                    }
+                }
                 std::vector<qlonglong> ids = std::exchange(h.acuses, {});
                 if (ids.empty()) continue;
                 l.unlock();
@@ -1221,6 +1247,7 @@ void trabaja()
                     // Not acknowledged now: the entries were applied, and go with a later
                     // acknowledgement or, delivered again, are passed over.
                     l.lock();
+                    if (h.acuses.empty()) h.acusesDesde = std::chrono::steady_clock::now();
                     h.acuses.insert(h.acuses.begin(), ids.begin(), ids.end());
                     if (!trabajando(h)) break;
                     continue;

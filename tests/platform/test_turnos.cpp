@@ -188,7 +188,8 @@ TEST_F(Turnos, AShortWriteTakingItsTurnGoesBetweenTwoTransactionsOfARun)
 // Every wait of the turns ends: a turn waits for another thread's open transaction only as long
 // as it was told (then the engine's lock keeps the writes apart, as without a turn), a
 // transaction waits for another thread's turn a bounded while (it lands while the turn is held),
-// and neither waits for its own thread, nor for a file that is not there.
+// and neither waits for its own thread, nor for a file that is not there. Whether another thread
+// writes the file is told the same way.
 TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
 {
     using namespace std::chrono_literals;
@@ -196,14 +197,24 @@ TEST_F(Turnos, TheTurnsWaitBoundedAndNeverForTheirOwnThread)
     // Its own thread's transaction, on another connection.
     a.beginTransaction();
     EXPECT_TRUE(TurnoArchivo::Turno(archivo, 10s).libre());
+    EXPECT_FALSE(TurnoArchivo::OtroEscribe(archivo));
     // Another thread's.
     bool libre = true;
-    std::thread([&] { libre = TurnoArchivo::Turno(archivo, 50ms).libre(); }).join();
+    bool otroEscribe = false;
+    std::thread([&] {
+        libre = TurnoArchivo::Turno(archivo, 50ms).libre();
+        otroEscribe = TurnoArchivo::OtroEscribe(archivo);
+    }).join();
     EXPECT_FALSE(libre);
+    EXPECT_TRUE(otroEscribe);
     EXPECT_TRUE(TurnoArchivo::Turno(IdentidadArchivo::De(m_dir.filePath("no-esta.db")), 10s).libre());
     a.commitTransaction();
-    std::thread([&] { libre = TurnoArchivo::Turno(archivo, 10s).libre(); }).join();
+    std::thread([&] {
+        libre = TurnoArchivo::Turno(archivo, 10s).libre();
+        otroEscribe = TurnoArchivo::OtroEscribe(archivo);
+    }).join();
     EXPECT_TRUE(libre);
+    EXPECT_FALSE(otroEscribe);
 
     // A turn held on this thread: its own transaction begins at once, another thread's after the
     // bound, and both write.
