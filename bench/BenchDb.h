@@ -228,6 +228,8 @@ inline qint64 FilasDistintas(SqliteProvider& principal, const QStringList& rutas
 struct Rondas {
     std::vector<double> espera, acuse, limitePrincipal, limite, xEspera, xAcuse, crudo, xCrudo;
     double pico = 0, picoAcuse = 0, retencion = 0;
+    // Each round's longest hold, where the benchmark gives them: their median beside the longest.
+    std::vector<double> retenciones;
     qint64 distintas = 0;
     void Ronda(qint64 tEspera, qint64 tAcuse, qint64 tLimitePrincipal, qint64 tLimite)
     {
@@ -262,6 +264,7 @@ struct Rondas {
         state.counters["pico_mb"] = pico;
         state.counters["pico_acuse_mb"] = picoAcuse;
         state.counters["retencion_ms"] = retencion;
+        if (!retenciones.empty()) state.counters["retencion_mediana_ms"] = Mediana(retenciones);
         state.counters["tpv_distintas"] = double(distintas);
     }
 };
@@ -280,6 +283,7 @@ struct Envios {
     // The bytes the requests to the points of sale carried (on the server road).
     quint64 bytesTpv = 0;
     double retencionMs = 0;
+    std::vector<double> retencionesMs = {}; // each span's longest
     void Empieza() const { ConteoSentencias::Reinicia(); }
     void Termina()
     {
@@ -290,7 +294,8 @@ struct Envios {
             bTpv += ConteoSentencias::EnBiblioteca(t);
             bytesTpv += ConteoSentencias::Bytes(t);
         }
-        retencionMs = std::max(retencionMs, double(ConteoSentencias::RetencionMaxima(principal)) / 1e6);
+        retencionesMs.push_back(double(ConteoSentencias::RetencionMaxima(principal)) / 1e6);
+        retencionMs = std::max(retencionMs, retencionesMs.back());
         ++spans;
     }
     double PorPrincipal(double unidades) const { return spans ? double(aPrincipal) / spans / unidades : 0; }

@@ -9,8 +9,10 @@
 // ("limite_ms", "x_acuse": the same statement on the main file and the three points of sale at
 // once, bench::LimiteFisico); "pico_mb" the most the run held in memory beyond what the process
 // held before it ("pico_acuse_mb" until the acknowledgement), "retencion_ms" the longest any
-// connection held the main file's write lock, "tpv_distintas" the rows a point of sale holds
-// otherwise than the main file once it acknowledged (0). Up to 100,000 the least work runs beside
+// connection held the main file's write lock ("retencion_mediana_ms" the median of the rounds'
+// longest: one slow sync of a loaded disk sets the longest alone), "tpv_distintas" the rows a
+// point of sale holds otherwise than the main file once it acknowledged (0). Up to 100,000 the
+// least work runs beside
 // each round too ("crudo_ms", "x_crudo"): the rows read once, the new prices computed, each row
 // written once by one prepared statement, 1,000 rows a transaction, on the main database and on
 // each point of sale. Each figure carries the statements sent per article to the main database
@@ -408,6 +410,7 @@ void Aumento(benchmark::State& state, bool borrador, bool red, bool conTpv = tru
         state.ResumeTiming();
     }
     rondas.retencion = envios.retencionMs;
+    rondas.retenciones = envios.retencionesMs;
     rondas.Informa(state);
     state.counters["articulos"] = N;
     state.counters["env_principal"] = envios.PorPrincipal(N);

@@ -186,6 +186,7 @@ public:
             try {
                 if (m_antesDeConfirmar) m_antesDeConfirmar();
                 m_db.gCnn->commitTransaction();
+                m_retuvo = m_reloj.nsecsElapsed();
             } catch (...) {
                 if (m_alDeshacer) m_alDeshacer();
                 throw;
@@ -195,6 +196,9 @@ public:
     }
     bool Activo() const { return m_activo; }
     bool Vencido() const { return m_abierto && m_reloj.elapsed() >= kLoteMs; }
+    // How long the batch committed last held the main file, from its begin to its commit's end
+    // (the log synced), in nanoseconds.
+    qint64 Retuvo() const { return m_retuvo; }
     void AntesDeConfirmar(std::function<void()> f) { m_antesDeConfirmar = std::move(f); }
     // What stands once a batch committed, and what goes when its writes were undone.
     void AlConfirmar(std::function<void()> f) { m_alConfirmar = std::move(f); }
@@ -207,6 +211,7 @@ private:
     bool m_abierto = false;
     bool m_enFila = false;
     int m_filas = 0;
+    qint64 m_retuvo = 0;
     int m_replicas0 = 0;
     int m_paso = 0;
     std::map<int, bool> m_saltos;
@@ -1267,17 +1272,19 @@ struct CorridaAumento::Impl {
     }
 
     // How many rows the next page written by one statement takes: as many as hold the main file
-    // about kPaginaMs, from what the last one took (`filas` rows in `ns`), within bounds: the write
-    // lock is held that long whatever the machine's speed, and a fast machine commits seldom. On a
-    // large catalogue a page's rows lie on as many pages of the file, each written at the commit:
-    // a page may then take far fewer rows than a batch.
-    static constexpr qint64 kPaginaMs = 50;
+    // about kPaginaMs, from how long the last one held it (`filas` rows, `ns` from its begin to
+    // its commit's end), within bounds: the write lock is held that long whatever the machine's
+    // speed, and a fast machine commits seldom. On a large catalogue a page's rows lie on as many
+    // pages of the file, each written and synced at the commit: a page may then take far fewer
+    // rows than a batch. A commit the disk made slow (a loaded machine syncs in bursts) makes the
+    // next page as small as its time says at once, so that the burst's next holds stay short; the
+    // pages grow back at most twice from one to the next.
+    static constexpr qint64 kPaginaMs = 40;
     static int PaginaSiguiente(int filas, qint64 ns)
     {
         const double porFila = double(std::max<qint64>(ns, 1)) / std::max(filas, 1);
         const double cabe = double(kPaginaMs) * 1e6 / porFila;
-        // It grows at most twice and shrinks at most to half from one page to the next.
-        const int siguiente = int(std::clamp(cabe, filas / 2.0, filas * 2.0));
+        const int siguiente = int(std::min(cabe, filas * 2.0));
         return std::clamp(siguiente, 200, 16000);
     }
 
@@ -1344,15 +1351,13 @@ struct CorridaAumento::Impl {
                 const QString orden = QStringLiteral(" ") + condicion + desde + QStringLiteral(" ORDER BY IDARTICULO");
                 if (porSentencia) {
                     int leidas = 0;
-                    QElapsedTimer reloj;
-                    reloj.start();
                     const Pagina p = a.rutaBorrador ? PaginaLlana(condicion, desde, ultimo, pagina, leidas)
                                                     : PaginaLlanaLista(condicion, desde, ultimo, pagina, leidas);
                     if (p == Pagina::Vacia) break;
                     if (p == Pagina::Escrita) {
                         antes += leidas;
                         if (leidas < pagina) break;
-                        if (!gFilasFijadas) pagina = PaginaSiguiente(pagina, reloj.nsecsElapsed());
+                        if (!gFilasFijadas) pagina = PaginaSiguiente(pagina, lote.Retuvo());
                         continue;
                     }
                 }
