@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <algorithm>
+#include <charconv>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,11 +42,23 @@ namespace {
 
 using bench::QuietOperator;
 
-// The review grid in memory: its key column captioned as the loaded draft has it, every line
-// selected.
+// The review grid in memory: its key column captioned as the loaded draft has it, its lines in the
+// order the window loads them (by code), every line selected.
 class Grilla : public GrillaRevision {
 public:
-    explicit Grilla(int n) : m_n(n) {}
+    explicit Grilla(int n) : m_n(n), m_orden(size_t(n))
+    {
+        for (int k = 0; k < n; ++k) m_orden[size_t(k)] = k + 1;
+        // By code as text ("A1", "A10", "A100" ...): the digits compared as characters.
+        std::sort(m_orden.begin(), m_orden.end(), [](int a, int b) {
+            char x[16], y[16];
+            const char* const ix = x;
+            const char* const iy = y;
+            const char* const fx = std::to_chars(x, x + sizeof x, a).ptr;
+            const char* const fy = std::to_chars(y, y + sizeof y, b).ptr;
+            return std::lexicographical_compare(ix, fx, iy, fy);
+        });
+    }
     int Rows() const override { return m_n + 1; }
     int Cols() const override { return 2; }
     int Row() const override { return 1; }
@@ -54,11 +67,12 @@ public:
     QString TextMatrix(int r, int c) const override
     {
         if (c != 1) return QString();
-        return r == 0 ? QStringLiteral("IDARTICULO") : QStringLiteral("A%1").arg(r);
+        return r == 0 ? QStringLiteral("IDARTICULO") : QStringLiteral("A%1").arg(m_orden[size_t(r - 1)]);
     }
 
 private:
     int m_n;
+    std::vector<int> m_orden;
     int m_row = 1;
 };
 

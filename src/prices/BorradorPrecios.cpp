@@ -582,70 +582,28 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     // The piece's codes and then its rows' ids go bound, as one array each, so that every piece runs
     // the same statements, read once.
     cnn.defineFuncion(QLatin1String(kFuncionLlana), int(std::size(kMontosLista) + std::size(kMontosLeidos)) + 1, {}, FilaLlana);
-    // With each row the values it writes into its list row, for the journal: the staged amounts, and
-    // the article's cost with the margin over it, worked by the functions the UPDATE below calls.
+    // The cost and the margin the UPDATE below writes, worked by the program's own functions.
     DefineCostoYMargen(cnn, ajustesListas);
-    // The draft rows joined once to their article and their list row (each unique by its key): a
-    // sub-select a value read each article and list row again for every amount that needs it. The
-    // margin takes the article's cost as read, as money, which is the cost the row writes.
-    const QString lectura = [&] {
-        const QString crudo = QStringLiteral("COALESCE(a.COSTO, b.COSTO, 0)");
-        QString montos, propios;
-        for (const char* c : kMontosLista) {
-            const QLatin1String monto(c);
-            if (monto == QLatin1String("COSTO"))
-                montos += QLatin1String(kFuncionCosto) + u'(' + crudo + QStringLiteral("), ");
-            else if (monto == QLatin1String("UTILIDAD"))
-                montos += QLatin1String(kFuncionMargen) + QStringLiteral("(COALESCE(b.PRECIO%1, 0), ").arg(ajustesListas.claseVenta) + crudo +
-                          QStringLiteral(", p.CONIVA, a.TASAIVA, a.EXENTO), ");
-            else
-                montos += QStringLiteral("COALESCE(b.") + monto + QStringLiteral(", 0), ");
-            if (monto != QLatin1String("UTILIDAD") && monto != QLatin1String("COSTO")) propios += monto + QStringLiteral(", ");
-        }
-        return QStringLiteral("SELECT b.ID, b.IDARTICULO, b.IDLISTA, b.TIPOLISTA, ") + montos + QStringLiteral("b.USUARIO, b.LLANO FROM "
-                              "(SELECT ID, IDARTICULO, IDLISTA, TIPOLISTA, COSTO, ") + propios + QStringLiteral("USUARIO, CASE WHEN ")
-            + CondicionLlana()
-            + QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))) "
-                             "AS b LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = b.IDARTICULO LEFT JOIN V_MA_PRECIOS p ON "
-                             "p.IDARTICULO = b.IDARTICULO AND p.IDLISTA = b.IDLISTA AND p.TIPOLISTA = 'V'");
-    }();
-    const RecordsetPtr rs =
-        cnn.queryNative(lectura, {TextoJson::Arreglo(articulos)});
-    struct Fila {
-        QString id, articulo, lista, tipo;
-    };
-    std::vector<std::vector<Fila>> porArticulo(size_t(articulos.size()));
+    // The piece's draft rows, each with whether it is plain: the ids the writes below take.
+    static const QString lectura =
+        QStringLiteral("SELECT ID, IDARTICULO, IDLISTA, CASE WHEN ") + CondicionLlana()
+        + QStringLiteral(" THEN 1 ELSE 0 END AS LLANO FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO IN (SELECT value FROM json_each(?))");
+    const RecordsetPtr rs = cnn.queryNative(lectura, {TextoJson::Arreglo(articulos)});
+    std::vector<int> conFilas(size_t(articulos.size()), 0);
     QSet<QString> destinos;
-    // The list rows as the UPDATE below writes them, each by its key: the amounts (a Null as 0), no
-    // offer dates, the mark cleared, the user.
-    ModGruposEmp::FilasEscritas escritas;
-    const int escritos = int(std::size(kMontosLista));
+    QStringList ids;
     for (rs->moveFirst(); !rs->eof(); rs->moveNext()) {
-        if (rs->field(QStringLiteral("LLANO")).toInt() != 1) return Directo::NoLlano;
-        escritas.Fila();
-        escritas.Valor(rs->value(2));
-        escritas.Texto(QStringLiteral("V"));
-        escritas.Valor(rs->value(1));
-        for (int k = 0; k < escritos; ++k) escritas.Valor(rs->value(4 + k));
-        escritas.Nulo();
-        escritas.Nulo();
-        escritas.Entero(0);
-        escritas.Valor(rs->value(4 + escritos));
-        Fila f{DB_Dll::SQLValue(rs->field(QStringLiteral("ID")), QString()), rs->field(QStringLiteral("IDARTICULO")).toString(),
-               rs->field(QStringLiteral("IDLISTA")).toString(), rs->field(QStringLiteral("TIPOLISTA")).toString()};
-        const QString clave = ClaveArticulo(f.articulo);
+        if (rs->value(3).toInt() != 1) return Directo::NoLlano;
+        const QString clave = ClaveArticulo(rs->value(1).toString());
         const auto it = indice.constFind(clave);
         if (it == indice.constEnd()) return Directo::NoLlano;
-        const QString destino = clave + u'\n' + ClaveArticulo(f.lista);
+        const QString destino = clave + u'\n' + ClaveArticulo(rs->value(2).toString());
         if (destinos.contains(destino)) return Directo::NoLlano;
         destinos.insert(destino);
-        porArticulo[size_t(it.value())].push_back(std::move(f));
+        ++conFilas[size_t(it.value())];
+        ids << DB_Dll::SQLValue(rs->value(0), QString());
     }
-    QStringList ids;
-    for (const auto& filas : porArticulo) {
-        if (filas.empty()) return Directo::NoLlano;
-        for (const Fila& f : filas) ids << f.id;
-    }
+    if (std::find(conFilas.begin(), conFilas.end(), 0) != conFilas.end()) return Directo::NoLlano;
     const QString enIds = QStringLiteral(" WHERE ID IN (SELECT value FROM json_each(?))");
     const QVariantList deIds{QStringLiteral("[") + ids.join(u',') + u']'};
     // The list row takes the staged prices, and its article's cost with its margin worked over it
@@ -660,8 +618,12 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
     const QString venta = QStringLiteral("COALESCE(v.PRECIO%1, 0)").arg(ajustesListas.claseVenta);
     sets = QStringLiteral("COSTO = v.TV_COSTO, ") + sets + QStringLiteral("UTILIDAD = ") + QLatin1String(kFuncionMargen) + u'(' +
            venta + QStringLiteral(", v.TV_CRUDO, V_MA_PRECIOS.CONIVA, v.TV_TASA, v.TV_EXENTO), ");
-    // The list rows are journalled from the values read above, which the UPDATE writes (the
+    // The list rows are journalled from what the UPDATE wrote, as it gives each row back (the
     // schema's triggers change no list row): each by its key and the columns the UPDATE sets.
+    QStringList columnas{QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO")};
+    for (const char* c : kColumnasLista) columnas << QLatin1String(c);
+    columnas << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
+             << QStringLiteral("USUARIO");
     const QString actualiza =
         QStringLiteral("UPDATE V_MA_PRECIOS SET ") + sets +
         QStringLiteral("FHOFERTADESDE = NULL, FHOFERTAHASTA = NULL, DESDETRIGGER = 0, USUARIO = v.USUARIO "
@@ -672,16 +634,37 @@ Directo EscribeDirecto(SqliteProvider& cnn, const QStringList& articulos, const 
                        "FROM V_MA_PRECIOS_BORRADOR b LEFT JOIN V_MA_ARTICULOS a ON a.IDARTICULO = b.IDARTICULO WHERE b.ID IN "
                        "(SELECT value FROM json_each(?))") +
         QStringLiteral(") AS v WHERE V_MA_PRECIOS.IDARTICULO = v.IDARTICULO AND V_MA_PRECIOS.IDLISTA = v.IDLISTA "
-                       "AND V_MA_PRECIOS.TIPOLISTA = 'V'");
-    cnn.executeNative(actualiza, deIds);
+                       "AND V_MA_PRECIOS.TIPOLISTA = 'V' RETURNING ") + columnas.join(QStringLiteral(", "));
+    // Each row the UPDATE gives back goes into the journal's text as the engine holds its values.
+    struct Lector final : LectorFilas {
+        ModGruposEmp::FilasEscritas escritas;
+        QVector<bool> todas;
+        void columnas(const QVector<ColumnInfo>& cols) override { todas = QVector<bool>(cols.size(), true); }
+        const QVector<bool>* crudas() const override { return &todas; }
+        void fila(const QVariant* valores, int n) override
+        {
+            escritas.Fila();
+            for (int k = 0; k < n; ++k) escritas.Valor(valores[k]);
+        }
+        void fila(const QVariant* valores, const ValorCrudo* crudos, int n) override
+        {
+            if (!crudos) return fila(valores, n);
+            escritas.Fila();
+            for (int k = 0; k < n; ++k) {
+                const ValorCrudo& v = crudos[k];
+                switch (v.tipo) {
+                case ValorCrudo::Tipo::Nulo: escritas.Nulo(); break;
+                case ValorCrudo::Tipo::Entero: escritas.Entero(v.entero); break;
+                case ValorCrudo::Tipo::Real: escritas.Real(v.dinero ? ValorCrudo::Monto(v.real) : v.real); break;
+                case ValorCrudo::Tipo::Texto: escritas.Texto(QString::fromUtf8(v.bytes, v.largo)); break;
+                default: escritas.Valor(v.Variante()); break;
+                }
+            }
+        }
+    } lector;
+    cnn.queryNativeInto(actualiza, deIds, lector);
     cnn.executeNative(QStringLiteral("DELETE FROM V_MA_PRECIOS_BORRADOR") + enIds, deIds);
-    {
-        QStringList columnas{QStringLiteral("IDLISTA"), QStringLiteral("TIPOLISTA"), QStringLiteral("IDARTICULO")};
-        for (const char* c : kColumnasLista) columnas << QLatin1String(c);
-        columnas << QStringLiteral("FHOFERTADESDE") << QStringLiteral("FHOFERTAHASTA") << QStringLiteral("DESDETRIGGER")
-                 << QStringLiteral("USUARIO");
-        escritas.Anota(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, columnas, true);
-    }
+    lector.escritas.Anota(QStringLiteral("V_MA_PRECIOS"), ModGruposEmp::Operacion::Modificacion, columnas, true);
     // Every draft row of the piece's articles (each named once in it) went: their deletion is one
     // note by the articles' codes.
     QStringList codigos;
