@@ -282,57 +282,6 @@ void ponCrudo(ValorCrudo& v, sqlite3_value* valor, bool dinero)
     }
 }
 
-// A write's rows on their way to a reader, as the engine writes each (the update hook before the
-// write): only those of the statement's own table, not a trigger's.
-struct Escritas {
-    QByteArray tabla;
-    LectorFilas* lector = nullptr;
-    QVector<bool> dinero;
-    const QVector<bool>* crudas = nullptr;
-    std::vector<ValorCrudo> crudos;
-    QVector<QVariant> paso;
-    std::exception_ptr fallo;
-};
-
-void alEscribir(void* p, sqlite3* db, int op, const char* base, const char* tabla, sqlite3_int64, sqlite3_int64)
-{
-    auto& e = *static_cast<Escritas*>(p);
-    if ((op != SQLITE_UPDATE && op != SQLITE_INSERT) || e.fallo || sqlite3_preupdate_depth(db) != 0 || !tabla
-        || qstricmp(tabla, e.tabla.constData()) != 0 || qstrcmp(base, "main") != 0)
-        return;
-    const int n = int(e.paso.size());
-    if (sqlite3_preupdate_count(db) != n) {
-        e.fallo = std::make_exception_ptr(ProgramError(-1, QStringLiteral("Las columnas escritas no son las de la tabla."),
-                                                       QStringLiteral("SqliteProvider"), QString::fromUtf8(e.tabla)));
-        return;
-    }
-    try {
-        for (int c = 0; c < n; ++c) {
-            sqlite3_value* valor = nullptr;
-            if (sqlite3_preupdate_new(db, c, &valor) != SQLITE_OK || !valor) {
-                e.fallo = std::make_exception_ptr(ProgramError(-1, QStringLiteral("No se pudo leer la fila escrita."),
-                                                               QStringLiteral("SqliteProvider"), QString::fromUtf8(e.tabla)));
-                return;
-            }
-            if (e.crudas && e.crudas->at(c)) {
-                ponCrudo(e.crudos[size_t(c)], valor, e.dinero[c]);
-                continue;
-            }
-            QVariant& celda = e.paso[c];
-            leeValor(
-                valor, e.dinero[c], [&](auto&& v) { celda.setValue(std::forward<decltype(v)>(v)); },
-                [&](const char* t, int largo) { celda.setValue(QString::fromUtf8(t, largo)); },
-                [&] {
-                    if (celda.isValid()) celda = QVariant();
-                });
-        }
-        if (e.crudas) e.lector->fila(e.paso.constData(), e.crudos.data(), n);
-        else e.lector->fila(e.paso.constData(), n);
-    } catch (...) {
-        e.fallo = std::current_exception();
-    }
-}
-
 // A long statement with its values written in (a thousand codes of a deletion) is met once: it is
 // neither kept translated nor kept prepared, where it would hold its text and program for nothing.
 bool deUnaVez(const QString& sql)
@@ -1583,36 +1532,6 @@ RecordsetPtr SqliteProvider::leeNativa(const QString& sqliteSql, const QVariantL
     runOne(sqliteSql, sqliteSql, &rs, valores);
     if (!rs) rs = std::make_shared<Recordset>();
     return rs;
-}
-
-long SqliteProvider::executeNativeInto(const QString& sqliteSql, const QVariantList& valores, const QString& tabla,
-                                       LectorFilas& lector)
-{
-    requireOpen(sqliteSql);
-    // The columns as a read of the table's rows gives them.
-    const QList<ColumnInfo> deTabla = columns(tabla);
-    QVector<ColumnInfo> cols(deTabla.begin(), deTabla.end());
-    Escritas e;
-    e.tabla = tabla.toUtf8();
-    e.lector = &lector;
-    for (ColumnInfo& c : cols) e.dinero << (c.isMoney() && !c.declaredType.isEmpty());
-    lector.columnas(cols);
-    e.crudas = lector.crudas();
-    if (e.crudas && e.crudas->size() != cols.size()) e.crudas = nullptr;
-    e.crudos.resize(e.crudas ? size_t(cols.size()) : 0);
-    e.paso.resize(cols.size());
-    struct Enganche {
-        sqlite3* db;
-        Enganche(sqlite3* d, Escritas* e) : db(d) { sqlite3_preupdate_hook(db, alEscribir, e); }
-        ~Enganche() { sqlite3_preupdate_hook(db, nullptr, nullptr); }
-    };
-    long n = 0;
-    {
-        const Enganche enganche(m_db, &e);
-        n = executeNative(sqliteSql, valores);
-    }
-    if (e.fallo) std::rethrow_exception(e.fallo);
-    return n;
 }
 
 RecordsetPtr SqliteProvider::queryNativeInto(const QString& sqliteSql, LectorFilas& lector)

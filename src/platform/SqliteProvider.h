@@ -90,11 +90,6 @@ public:
     RecordsetPtr queryNative(const QString& sqliteSql, const QVariantList& valores);
     RecordsetPtr queryNativeInto(const QString& sqliteSql, const QVariantList& valores, LectorFilas& lector);
     long executeNative(const QString& sqliteSql, const QVariantList& valores);
-    // The same for a write whose rows written to `tabla` by the statement itself (not by a trigger
-    // of it) go to `lector` as each is written, where "RETURNING *" would have the engine keep
-    // them until the statement's end: the table's columns in its order, each row's values as a
-    // read of it gives them (before any trigger of it runs). The write's count of rows.
-    long executeNativeInto(const QString& sqliteSql, const QVariantList& valores, const QString& tabla, LectorFilas& lector);
     sqlite3* handle() const;
 
     // The arguments of a call to a function of the program's own (defineFuncion): each read as

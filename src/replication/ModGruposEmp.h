@@ -96,8 +96,7 @@ void ActualizaGEmpresasBorradas(const QString& Tabla, const QString& Condicion, 
 
 // A write of rows of Tabla in the caller's open transaction on the main database, run by Escribe
 // so that it gives back each row as it wrote it: given a reader, Escribe runs its statements with
-// "RETURNING *" (or reads the rows it just wrote, as stored, or has the provider hand them over as
-// it writes them: SqliteProvider::executeNativeInto) and their rows go to the reader; given
+// "RETURNING *" (or reads the rows it just wrote, as stored) and their rows go to the reader; given
 // none, it runs them as they are. The rows given back are journalled as one copy for every target
 // that takes the table, and the commit reads none of them again. Operacion and Copias: the copies'
 // operation (1 or 2) and how many it stands for (0: one for each row given back); Nombradas, for

@@ -904,46 +904,6 @@ TEST_F(Provider, RowsHandedOverAreTheRecordsetsRows)
     EXPECT_THROW(m_db.queryInto(ligada, {1}, dos), ProgramError);
 }
 
-// A write's rows handed over as the engine writes them are the table's columns, and each row's
-// values as a read of it gives them, value for value and type for type (a whole number in a REAL
-// column as a real, a text, a Null, a money amount, the key): only the statement's own table's,
-// not those its trigger writes; none after it, and none of a write refused, which raises.
-TEST_F(Provider, AWritesRowsHandedOverAreTheRowsItWrote)
-{
-    m_db.executeNative("CREATE TABLE FILAS (ID INTEGER PRIMARY KEY, COD VARCHAR(5), P REAL, SALDO MONEY, NOTA TEXT CHECK (NOTA <> 'x'));"
-                       "CREATE TABLE HIS (COD TEXT, P REAL);"
-                       "CREATE TRIGGER TR_FILAS AFTER UPDATE ON FILAS BEGIN INSERT INTO HIS VALUES (NEW.COD, NEW.P); "
-                       "UPDATE FILAS SET NOTA = 'z' WHERE ID = 4; END;"
-                       "INSERT INTO FILAS (COD, P, SALDO, NOTA) VALUES ('a', 1, 1, 'n'), ('b', 2.5, NULL, NULL), ('c', 3, 2.25, 'n'), "
-                       "('d', 0, 0, 'n')");
-    const QString sql = "UPDATE FILAS SET P = P * ?, SALDO = SALDO + 1, NOTA = CASE WHEN COD = 'b' THEN 'bb' ELSE NOTA END "
-                        "WHERE ID IN (SELECT value FROM json_each(?))";
-    auto porValores = [](const Lector& l) {
-        QStringList t;
-        for (const QVariantList& f : l.filas) {
-            QStringList v;
-            for (const QVariant& x : f) v << (x.isNull() ? QStringLiteral("null") : QString::number(x.typeId()) + u':' + x.toString());
-            t << v.join(',');
-        }
-        return t.join(" | ").toStdString();
-    };
-    Lector escritas;
-    EXPECT_EQ(m_db.executeNativeInto(sql, {2, "[1,2,3]"}, "FILAS", escritas), 3);
-    Lector leidas;
-    m_db.queryNativeInto("SELECT * FROM FILAS WHERE ID <= 3 ORDER BY ID", leidas);
-    ASSERT_EQ(escritas.llamadas.size(), 1);
-    EXPECT_EQ(escritas.llamadas[0], leidas.llamadas[0]);
-    EXPECT_EQ(porValores(escritas), porValores(leidas));
-    EXPECT_EQ(porValores(escritas), "4:1,10:a,6:2,6:2,10:n | 4:2,10:b,6:5,null,10:bb | 4:3,10:c,6:6,6:3.25,10:n");
-    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM HIS")->value(0).toInt(), 3);
-    m_db.executeNative("UPDATE FILAS SET P = 9");
-    EXPECT_EQ(escritas.filas.size(), 3);
-    Lector rechazada;
-    EXPECT_THROW(m_db.executeNativeInto("UPDATE FILAS SET NOTA = CASE WHEN ID = 2 THEN 'x' ELSE 'y' END", {}, "FILAS", rechazada),
-                 ProgramError);
-    EXPECT_EQ(m_db.queryNative("SELECT COUNT(*) FROM FILAS WHERE NOTA = 'y'")->value(0).toInt(), 0);
-}
-
 // A statement whose text holds two SELECTs hands over the rows of the last; a failure in the
 // middle of the rows raises after handing over those before it, and the provider keeps its
 // rows again for the next query.
