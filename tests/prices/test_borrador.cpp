@@ -1470,6 +1470,44 @@ TEST_F(Borrador, EveryRowLandsAlikeStraightFromTheDraftOrTheOldWay)
         << porFila.first.toStdString();
 }
 
+// A line whose list row the main database no longer holds (the list went after the line was
+// staged), applied beside a line that goes the old way, in a piece of its own and in one piece with
+// it: that row is written nowhere, the point of sale's own row stays as it was, and the line leaves
+// the draft; the other line lands here and at the point of sale.
+TEST_F(Borrador, ALineWhoseListRowTheMainDatabaseLacksIsWrittenNowhere)
+{
+    for (const int porTramo : {1, 1000}) {
+        SCOPED_TRACE(porTramo);
+        for (const QString& base : {principal, tpv}) {
+            Exec(base, "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO LIKE 'T%'");
+            Exec(base, "DELETE FROM V_MA_PRECIOS_BORRADOR WHERE IDARTICULO LIKE 'T%'");
+            for (const QString a : {"T01", "T02"}) {
+                Exec(base, "INSERT OR IGNORE INTO V_MA_ARTICULOS (IDARTICULO, DESCRIPCION) VALUES ('" + a + "', 'Caso')");
+                Exec(base, "INSERT INTO V_MA_PRECIOS (IDLISTA, NOMBRE, IDARTICULO, TIPOLISTA, COSTO, PRECIO1) VALUES ('L1', 'Lista 1', '" +
+                               a + "', 'V', 1, 1)");
+            }
+            Exec(base, "INSERT INTO V_MA_PRECIOS_BORRADOR (IDARTICULO, TIPOLISTA, IDLISTA, NOMBRE, PRECIO1, USUARIO, FHOFERTADESDE) "
+                       "VALUES ('T01', 'V', 'L1', 'Lista 1', 50, 'ANA', NULL), "
+                       "('T02', 'V', 'L1', 'Lista 1', 60, 'ANA', '2026-03-01T15:30:00')");
+        }
+        Exec(principal, "DELETE FROM V_MA_PRECIOS WHERE IDARTICULO = 'T01'");
+        FrmBorradorPrecios& f = Abre();
+        EligeUsuario("Todos");
+        f.Estado.RenglonesPorTramo = porTramo;
+        Selecciona(Fila("T01"), Fila("T02"));
+        TestOperator().answerMsgBox(MsgBoxResult::Yes);
+        f.cmdAplicar_Click();
+        EXPECT_EQ(TestOperator().messages().size(), 1) << TestOperator().messages().join(" | ").toStdString();
+        TestOperator().clear();
+        EXPECT_EQ(Borradores(principal, "IDARTICULO LIKE 'T%'"), 0);
+        EXPECT_EQ(Borradores(tpv, "IDARTICULO LIKE 'T%'"), 0);
+        EXPECT_EQ(Valor(principal, "SELECT COUNT(*) FROM V_MA_PRECIOS WHERE IDARTICULO = 'T01'").toInt(), 0);
+        EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'T01'").toDouble(), 1.0);
+        EXPECT_EQ(Valor(principal, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'T02'").toDouble(), 60.0);
+        EXPECT_EQ(Valor(tpv, "SELECT PRECIO1 FROM V_MA_PRECIOS WHERE IDARTICULO = 'T02'").toDouble(), 60.0);
+    }
+}
+
 // Another station stages one of a piece's rows again and stages the article for another list,
 // holding the write lock from before the piece's transaction until after it began: the piece
 // reads its rows under the lock and lands what the draft holds then, both lists here and at the
